@@ -1,0 +1,206 @@
+#pragma once
+
+#include "editor/ModifierKeySelector.h"
+#include "editor/NotificationText.h"
+#include "engine/Functional_Thread.h"
+#include "performance/PitchChordManager.h"
+#include "widgets/DrawableImage_Bass.h"
+#include "widgets/Functional_Listeners.h"
+#include "widgets/RouletteButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace nubo
+{
+
+class MidiMessageManager;
+class RoulletCircleButton;
+
+/**
+    The common base of every mode panel: a component that is at the same time a complete chord
+    state, playing through the MIDI scheduler it was built with.
+
+    It builds the setting roulettes every mode shares and the one-octave piano roll, keeps
+    optional slots for the children only some modes build (chord buttons, the circle-of-fifths
+    wheel, the step-sequencer editor), hands every child the editor's notification strip and
+    modifier-key selector, brings the roulettes in line with the state after a restore and
+    delegates its layout to the function the concrete panel installs in its layout runner.
+
+    Every operation skips an empty slot. Message thread only.
+*/
+class NuboChordComponent_Base : public juce::Component
+    , public PitchChordManager
+{
+public:
+    /** What every child of a panel knows: the strip it posts to, the selector it reads, the panel
+        it reads and sets, the label drawn before its value and its kind. */
+    class _nuboChord_ChildComponent_Base
+    {
+    public:
+        enum CHILD_TYPE
+        {
+            CHILD_TYPE_NONE = 1,
+            CHILD_TYPE_PIANO_ROLL = 2,
+            CHILD_TYPE_ANALYSIS_KEYBOARD = 3,
+            CHILD_TYPE_CHORD_BUTTON = 4,
+            CHILD_TYPE_MAIN_ROOT_KEY = 5,
+            CHILD_TYPE_CHORD_ROOT = 6,
+            CHILD_TYPE_CHORD_NAME = 7,
+            CHILD_TYPE_INVERSION = 8,
+            CHILD_TYPE_OCTAVE = 9,
+            CHILD_TYPE_VELOCITY = 10,
+            CHILD_TYPE_MIDI_CHANNEL = 11,
+            CHILD_TYPE_SPELLING_RULE = 13,
+            CHILD_TYPE_NOTE_ORDER = 15
+        };
+
+        virtual ~_nuboChord_ChildComponent_Base() = default;
+
+        void setNotificationTextComponent (NotificationText_Base* strip) noexcept { m_notification = strip; }
+        void setModifierKeySelector (ModifierKeySelector* selector) noexcept { m_modifierKeySelector = selector; }
+        NotificationText_Base* getNotificationTextComponent() const noexcept { return m_notification; }
+        ModifierKeySelector* getModifierKeySelector() const noexcept { return m_modifierKeySelector; }
+        NuboChordComponent_Base* getOwnerPanel() const noexcept { return m_owner; }
+        void setLabelPrefix (const juce::String& prefix) { m_labelPrefix = prefix; }
+        const juce::String& getLabelPrefix() const noexcept { return m_labelPrefix; }
+        int getChildTypeCode() const noexcept { return m_childType; }
+
+        /** Posts text to the strip, when one is set. */
+        void post (const juce::String& text) const;
+
+        /** Whether the selector's primary (secondary) key is held in mods; never without a
+            selector or when the key is "none". */
+        bool isPrimaryKeyHeld (const juce::ModifierKeys& mods) const noexcept;
+        bool isSecondaryKeyHeld (const juce::ModifierKeys& mods) const noexcept;
+        /** Whether a selector is set and its primary key is "none". */
+        bool isPrimaryKeyNone() const noexcept;
+
+    protected:
+        NotificationText_Base* m_notification = nullptr;
+        ModifierKeySelector* m_modifierKeySelector = nullptr;
+        NuboChordComponent_Base* m_owner = nullptr;
+        juce::String m_labelPrefix;
+        int m_childType = CHILD_TYPE_NONE;
+    };
+
+    class _nuboChord_ChordButton;
+    class _nuboChord_ChordButton_ListChanger;
+    class _nuboChord_CurrentChordRootButton;
+    class _nuboChord_CurrentChordNameButton;
+    class _nuboChord_VelocityButton;
+    class _nuboChord_CurrentOctaveButton;
+    class _nuboChord_ChordInvertTypeButton;
+    class _nuboChord_PitchNamePianoRollButton;
+    class _nuboChord_CurrentMainKeyComp;
+    class _nuboChord_MidiChannelButton;
+    class _nuboChord_PitchNameRouleButton;
+    class _nuboChord_NoteOrderReplaceButton;
+    class _nuboChord_CircleOfFifth;
+
+    NuboChordComponent_Base (MidiMessageManager* scheduler, int visibleEntries);
+    ~NuboChordComponent_Base() override;
+
+    //==============================================================================
+    /** Does nothing here; the analysis panels keep their keyboards' targets with it. */
+    virtual void UpdateAndStoreChordTone() {}
+    /** Repaints the pitch-name child. */
+    virtual void RequestRepaintPianoRoll();
+    /** Relabels after a language switch and posts the new language. */
+    virtual void updateLanguage();
+    /** Moves every roulette to the entry that names the state's value, without side effects. */
+    virtual void syncInitializeInformationArea();
+    /** Swaps the pitch-name child and the step-sequencer editor, when both exist. */
+    virtual void toggleStepSequencerMode();
+    virtual void setStepSequencerMode (bool on);
+    virtual void setNotificationTextComponent (NotificationText_Base* strip);
+    virtual void setModifierKeySelector (ModifierKeySelector* selector);
+    juce::String toXMLString() const override;
+    void fromXMLString (juce::String text) override;
+
+    virtual RoulletCircleButton* _getCircleOfFifthButton() const noexcept;
+    virtual _nuboChord_ChordButton* _getChordButton_A() const noexcept;
+    virtual _nuboChord_ChordButton* _getChordButton_B() const noexcept;
+    virtual _nuboChord_ChordButton* _getChordButton_C() const noexcept;
+    virtual _nuboChord_ChordButton* _getChordButton_D() const noexcept;
+    virtual RouletteButton* _getChordInvertTypeButton() const noexcept;
+    /** The piano roll, or the analysis keyboard in the analysis panels. */
+    virtual RouletteButton* _getPitchNameButton() const noexcept;
+    virtual RouletteButton* _getCurentChordRootButton() const noexcept;
+    virtual RouletteButton* _getVelocityButtonComp() const noexcept;
+    virtual RouletteButton* _getCurrentChordNameButton() const noexcept;
+    virtual RouletteButton* _getCurrentOctaveButton() const noexcept;
+    virtual RouletteButton* _getCurrentMainRootKeyButton() const noexcept;
+    virtual RouletteButton* _getMidiChannelButtonComp() const noexcept;
+    virtual RouletteButton* _getPitchNameRouleButton() const noexcept;
+    virtual RouletteButton* _getNoteOrderReplaceButton() const noexcept;
+    virtual juce::Component* _getStepSequencerComp() const noexcept;
+
+    /** Hides the chord-info editor selector, when there is one, and repaints around it. */
+    void setVisiblePitchChordInfoEditor_Selector (bool visible);
+
+    //==============================================================================
+    NotificationText_Base* getNotificationTextComponent() const noexcept { return m_notification; }
+    ModifierKeySelector* getModifierKeySelector() const noexcept { return m_modifierKeySelector; }
+    int getVisibleEntryCount() const noexcept { return m_visibleEntries; }
+    void setVisibleEntryCount (int count) noexcept { m_visibleEntries = count; }
+    /** The panel's mark, drawn on the chord buttons' faces. */
+    DrawableImage_Path& getPanelMark() noexcept { return *m_panelMark; }
+    Functional_Thread& getLayoutRunner() noexcept { return m_layoutRunner; }
+    /** Posts text to the strip, when one is set. */
+    void post (const juce::String& text) const;
+
+    /** Whether notes this panel started are still sounding. */
+    bool isHoldingNotes() const noexcept { return m_holdingNotes; }
+    void sendMidiNoteOn_CurrentChord() override;
+    void sendMidiNoteOff_CurrentChord() override;
+
+    //==============================================================================
+    void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+protected:
+    /** Adds the chord buttons' mark drawing and the children every mode shares. */
+    void _setStepSequencerComp (std::unique_ptr<juce::Component> editor);
+    /** Sends the note-offs of a chord that is still sounding (a hidden or closing panel never
+        gets its mouse-up). */
+    void _releaseHeldNotes();
+
+    NotificationText_Base* m_notification = nullptr;
+    ModifierKeySelector* m_modifierKeySelector = nullptr;
+    int m_visibleEntries = 7;
+    Functional_Thread m_layoutRunner { "nubo_Chord_Resize_functionalThread", 0 };
+    Functional_MouseListener_Base m_rotateListener;
+    Functional_MouseListener_Base m_swapListener;
+    std::unique_ptr<DrawableImage_Path> m_panelMark;
+
+    std::unique_ptr<RoulletCircleButton> m_circleOfFifth;
+    std::unique_ptr<_nuboChord_ChordButton> m_chordButtonA;
+    std::unique_ptr<_nuboChord_ChordButton> m_chordButtonB;
+    std::unique_ptr<_nuboChord_ChordButton> m_chordButtonC;
+    std::unique_ptr<_nuboChord_ChordButton> m_chordButtonD;
+    std::unique_ptr<_nuboChord_CurrentChordRootButton> m_chordRoot;
+    std::unique_ptr<_nuboChord_CurrentChordNameButton> m_chordName;
+    std::unique_ptr<_nuboChord_VelocityButton> m_velocity;
+    std::unique_ptr<_nuboChord_CurrentOctaveButton> m_octave;
+    std::unique_ptr<_nuboChord_ChordInvertTypeButton> m_inversion;
+    std::unique_ptr<_nuboChord_PitchNamePianoRollButton> m_pianoRoll;
+    std::unique_ptr<_nuboChord_CurrentMainKeyComp> m_mainKey;
+    std::unique_ptr<_nuboChord_MidiChannelButton> m_midiChannel;
+    std::unique_ptr<_nuboChord_PitchNameRouleButton> m_pitchNameRoule;
+    std::unique_ptr<_nuboChord_NoteOrderReplaceButton> m_noteOrder;
+    std::unique_ptr<juce::Component> m_stepSequencer;
+    std::unique_ptr<juce::Component> m_chordInfoEditorSelector;
+
+private:
+    /** Every child that is a panel child, for the strip and selector hand-over. */
+    juce::Array<_nuboChord_ChildComponent_Base*> _getAllChildren() const;
+
+    bool m_holdingNotes = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Base)
+};
+
+} // namespace nubo
