@@ -159,10 +159,9 @@ public:
     //==============================================================================
     void resized() override;
     void visibilityChanged() override;
-    void parentHierarchyChanged() override;
 
 protected:
-    /** Adds the chord buttons' mark drawing and the children every mode shares. */
+    /** Fills the step-sequencer slot (hidden until step mode is switched on). */
     void _setStepSequencerComp (std::unique_ptr<juce::Component> editor);
     /** Sends the note-offs of a chord that is still sounding (a hidden or closing panel never
         gets its mouse-up). */
