@@ -49,6 +49,7 @@ struct PanelRig
         panel = std::make_unique<NuboChordComponent_ButtonMode> (processor.get(), 7);
         panel->setNotificationTextComponent (&strip);
         panel->setBounds (0, 0, 647, 369);
+        panel->setVisible (true); // as the editor shows its Default Mode panel
     }
 
     ~PanelRig() { panel.reset(); }
@@ -94,6 +95,17 @@ inline juce::MouseEvent cellEvent (juce::Component& cell, juce::ModifierKeys mod
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, juce::MouseInputSource::defaultPressure,
                              0.0f, 0.0f, 0.0f, 0.0f, &cell, &cell, now, downAt.value_or (at), now, 1, downAt.has_value());
+}
+
+/** Transcript lines without their sample positions. */
+inline std::vector<std::string> withoutTimes (const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+
+    for (const auto& line : lines)
+        out.push_back (line.substr (line.find (": ") + 2));
+
+    return out;
 }
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
