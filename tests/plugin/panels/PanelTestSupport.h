@@ -108,6 +108,12 @@ inline std::vector<std::string> withoutTimes (const std::vector<std::string>& li
     return out;
 }
 
+/** Both sets of modifier flags together. */
+inline juce::ModifierKeys operator| (juce::ModifierKeys a, juce::ModifierKeys b)
+{
+    return a.withFlags (b.getRawFlags());
+}
+
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 
