@@ -17,6 +17,25 @@ namespace
         return PitchNameInfo::m_laguageMode == 0;
     }
 
+    // The guide names the keys in words: the text fonts have no glyphs for the option and shift
+    // signs.
+    juce::String getKeyWord (ModifierKeySelector::MofifierKey key)
+    {
+        switch (key)
+        {
+            case ModifierKeySelector::COMMAND:
+                return "command";
+            case ModifierKeySelector::OPTION:
+                return "option";
+            case ModifierKeySelector::SHIFT:
+                return "shift";
+            case ModifierKeySelector::NONE:
+                break;
+        }
+
+        return "none";
+    }
+
     juce::String exportLabel()
     {
         return isJapanese() ? utf8Text (u8"書き出し : ") : juce::String ("Export : ");
@@ -105,8 +124,8 @@ InformationPanel::~InformationPanel() = default;
 
 juce::StringArray InformationPanel::getGuideLines (bool japanese, const ModifierKeySelector& keys)
 {
-    const auto mod1 = "Mod 1 (" + ModifierKeySelector::getModifierKeyString (keys.getPrimaryKey()).trim() + ")";
-    const auto mod2 = "Mod 2 (" + ModifierKeySelector::getModifierKeyString (keys.getSecondaryKey()).trim() + ")";
+    const auto mod1 = "Mod 1 (" + getKeyWord (keys.getPrimaryKey()) + ")";
+    const auto mod2 = "Mod 2 (" + getKeyWord (keys.getSecondaryKey()) + ")";
 
     if (japanese)
         return { utf8Text (u8"演奏のしかた"),
@@ -137,7 +156,7 @@ void InformationPanel::setNotificationTextComponent (NotificationText_Base* stri
 void InformationPanel::resized()
 {
     const int W = getWidth(), H = getHeight();
-    m_lineHeight = juce::jlimit (11, 30, H / 16);
+    m_lineHeight = juce::jlimit (11, 34, H / 18);
     const int margin = juce::jmax (4, m_lineHeight / 2);
 
     auto area = getLocalBounds().reduced (margin, 0);
@@ -157,7 +176,7 @@ void InformationPanel::resized()
 
     m_guideArea = area;
     const int lineCount = 8;
-    m_guideFontHeight = juce::jlimit (6, m_lineHeight, (int) ((float) m_guideArea.getHeight() / ((float) lineCount * 1.2f)));
+    m_guideFontHeight = juce::jlimit (6, m_lineHeight, (int) ((float) m_guideArea.getHeight() / ((float) lineCount * 1.25f)));
 }
 
 void InformationPanel::paint (juce::Graphics& g)
