@@ -79,6 +79,14 @@ public:
     juce::Rectangle<int> getContentRectangle() const noexcept { return m_content; }
     bool isTitlePending() const noexcept { return m_titlePending; }
 
+    /** The icons' behaviours, in the order language, Default, Circle Of Fifth, Analysis 1,
+        Analysis 2, Advanced, Step Sequencer, title. */
+    std::array<Functional_MouseListener_Base*, 8> getIconListeners() noexcept
+    {
+        return { &m_languageListener, &m_defaultModeListener, &m_circleOfFifthListener, &m_analysis1Listener,
+                 &m_analysis2Listener, &m_advancedListener, &m_stepSequencerListener, &m_titleListener };
+    }
+
 private:
     using Icon = SingleDrawblePathComponent;
 
