@@ -148,6 +148,10 @@ public:
     /** The panel's mark, drawn on the chord buttons' faces. */
     DrawableImage_Path& getPanelMark() noexcept { return *m_panelMark; }
     Functional_Thread& getLayoutRunner() noexcept { return m_layoutRunner; }
+    /** Right-clicks on the velocity, channel and spelling-rule roulettes rotate them. */
+    Functional_MouseListener_Base& getRotateListener() noexcept { return m_rotateListener; }
+    /** Right-clicks on the octave and note-order roulettes swap them. */
+    Functional_MouseListener_Base& getSwapListener() noexcept { return m_swapListener; }
     /** Posts text to the strip, when one is set. */
     void post (const juce::String& text) const;
 
@@ -159,10 +163,9 @@ public:
     //==============================================================================
     void resized() override;
     void visibilityChanged() override;
-    void parentHierarchyChanged() override;
 
 protected:
-    /** Adds the chord buttons' mark drawing and the children every mode shares. */
+    /** Fills the step-sequencer slot (hidden until step mode is switched on). */
     void _setStepSequencerComp (std::unique_ptr<juce::Component> editor);
     /** Sends the note-offs of a chord that is still sounding (a hidden or closing panel never
         gets its mouse-up). */

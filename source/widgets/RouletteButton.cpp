@@ -172,28 +172,8 @@ void RouletteButton::_setDefaultClosures (One_RouletButton_Info& info)
 
 void RouletteButton::_createRouletButonInfo()
 {
-    const juce::MessageManagerLock mml;
-    const juce::ScopedLock sl (m_lock);
-
-    _retireButtonInfos();
-
-    const int nameCount = m_names.size();
-    const int count = juce::jmax (m_maxVisibleNum, nameCount);
-
-    for (int i = 0; i < count; ++i)
-    {
-        auto* info = m_infos.add (new One_RouletButton_Info());
-        info->m_index = i;
-
-        if (nameCount > 0)
-            info->m_name = m_names[i % nameCount];
-
-        info->m_owner = this;
-        _setDefaultClosures (*info);
-    }
-
     // The start index is kept; cells take it modulo the record count.
-    m_startIndex = juce::jmax (0, m_startIndex);
+    _createRecords ([this] (One_RouletButton_Info& info) { _setDefaultClosures (info); });
 }
 
 void RouletteButton::_createButtonComponent()
@@ -513,6 +493,31 @@ void RouletteButton::resized()
 
     m_normalFace.setImageSize (faceSize, true);
     m_darkFace.setImageSize (faceSize, true);
+}
+
+void RouletteButton::_createRecords (const std::function<void (One_RouletButton_Info&)>& install)
+{
+    const juce::MessageManagerLock mml;
+    const juce::ScopedLock sl (m_lock);
+
+    _retireButtonInfos();
+
+    const int nameCount = m_names.size();
+    const int count = juce::jmax (m_maxVisibleNum, nameCount);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* info = m_infos.add (new One_RouletButton_Info());
+        info->m_index = i;
+
+        if (nameCount > 0)
+            info->m_name = m_names[i % nameCount];
+
+        info->m_owner = this;
+        install (*info);
+    }
+
+    m_startIndex = juce::jmax (0, m_startIndex);
 }
 
 } // namespace nubo

@@ -170,6 +170,10 @@ protected:
         closures may still be running. */
     void _retireButtonInfos();
     void _notify (void (RouletteButton_Listener::*callback) (RouletteButton&));
+    /** Rebuilds the records as the default ones are built (max (maximum visible count, name
+        count) records, record i named names[i mod name count]) under the roulette's locks, each
+        given its closures by install. */
+    void _createRecords (const std::function<void (One_RouletButton_Info&)>& install);
 
     juce::CriticalSection m_lock;
     DrawableImage_FunctionalImage m_normalFace;

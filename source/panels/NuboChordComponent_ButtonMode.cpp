@@ -1,0 +1,74 @@
+#include "panels/NuboChordComponent_ButtonMode.h"
+
+#include "panels/ChordBlock.h"
+#include "panels/ChordButton.h"
+#include "theory/Define_ChordName.h"
+
+namespace nubo
+{
+
+NuboChordComponent_ButtonMode::NuboChordComponent_ButtonMode (MidiMessageManager* scheduler, int visibleEntries)
+    : NuboChordComponent_Base (scheduler, visibleEntries)
+{
+    const auto triads = Define_ChordName::get3rdChordNameList();
+    const int n = visibleEntries;
+
+    m_chordButtonA = std::make_unique<_nuboChord_ChordButton> (this, triads, n - 3);
+    m_chordButtonB = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonC = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonD = std::make_unique<_nuboChord_ChordButton> (this, Define_ChordName::get4thChordNameList(), n);
+
+    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
+        addAndMakeVisible (*button);
+
+    addListner (this);
+
+    m_layoutRunner.primaryCallback = [this] { ChordBlock::layout (*this, _getPitchNameButton()); };
+}
+
+NuboChordComponent_ButtonMode::~NuboChordComponent_ButtonMode()
+{
+    removeListener (this);
+    m_layoutRunner.primaryCallback = nullptr;
+}
+
+void NuboChordComponent_ButtonMode::onChangedChordRootPitchNum (PitchChordManager*, int)
+{
+    ChordBlock::reactToChordRoot (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedChordName (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToChordName (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedMainKey (PitchChordManager*, int)
+{
+    ChordBlock::reactToMainKey (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedOctaveOffset (PitchChordManager*, int)
+{
+    ChordBlock::reactToOctave (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedChordInvertType (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToInversion (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedPitchNameRoule (PitchChordManager*, PITCHNAME_SF_Roule)
+{
+    ChordBlock::reactToSpellingRule (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedNoteOrderReplace (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToNoteOrder (*this);
+}
+
+void NuboChordComponent_ButtonMode::onChangedMidiChannel (PitchChordManager*, int) {}
+
+void NuboChordComponent_ButtonMode::onChangedVelocity (PitchChordManager*, float) {}
+
+} // namespace nubo

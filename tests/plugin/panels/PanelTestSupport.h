@@ -1,0 +1,120 @@
+#pragma once
+
+#include "editor/ModifierKeySelector.h"
+#include "editor/NotificationText.h"
+#include "engine/NuboChord2AudioProcessor.h"
+#include "panels/ChordButton.h"
+#include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/PianoRollButton.h"
+#include "panels/SettingRoulettes.h"
+#include "plugin/widgets/WidgetTestHelpers.h"
+#include "support/MidiTranscript.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nubo::test
+{
+
+/** A modifier-key selector that is not backed by a settings file. */
+struct PlainSelector final : ModifierKeySelector
+{
+    PlainSelector (MofifierKey primary, MofifierKey secondary)
+    {
+        primaryKey = primary;
+        secondaryKey = secondary;
+    }
+};
+
+/** A strip that records every post. */
+struct RecordingStrip final : NotificationText_Base
+{
+    void _OnChangeNotificationText() override {}
+    juce::String newest() const { return getHistory().empty() ? juce::String() : getHistory().front(); }
+};
+
+/** A processor that emits MIDI, one Default Mode panel on it at 647 × 369 with a strip. */
+struct PanelRig
+{
+    PanelRig()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        processor = std::make_unique<NuboChord2AudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->enableAllBuses();
+        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        block(); // the first block starts from an empty queue
+
+        panel = std::make_unique<NuboChordComponent_ButtonMode> (processor.get(), 7);
+        panel->setNotificationTextComponent (&strip);
+        panel->setBounds (0, 0, 647, 369);
+        panel->setVisible (true); // as the editor shows its Default Mode panel
+    }
+
+    ~PanelRig() { panel.reset(); }
+
+    std::vector<std::string> block (int numSamples = 512)
+    {
+        juce::AudioBuffer<float> audio (2, numSamples);
+        audio.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (audio, midi);
+        return transcript (midi);
+    }
+
+    using Base = NuboChordComponent_Base;
+    Base::_nuboChord_ChordButton& buttonB() { return *panel->_getChordButton_B(); }
+
+    RecordingStrip strip;
+    std::unique_ptr<NuboChord2AudioProcessor> processor;
+    std::unique_ptr<NuboChordComponent_ButtonMode> panel;
+};
+
+/** The record a roulette shows in its cell k. */
+inline One_RouletButton_Info* recordInCell (RouletteButton& roulette, int k = 0)
+{
+    auto* cell = roulette.getButtonComponents()[k];
+    return cell != nullptr ? cell->getRouletButtonInfo() : nullptr;
+}
+
+/** The cell of a roulette showing the entry named name (nullptr when none shows it). */
+inline One_RouletButton_Comp* cellShowing (RouletteButton& roulette, const juce::String& name)
+{
+    for (auto* cell : roulette.getButtonComponents())
+        if (auto* info = cell->getRouletButtonInfo(); info != nullptr && info->m_name == name)
+            return cell;
+
+    return nullptr;
+}
+
+/** A mouse event on cell with the given modifiers, pressed at downAt and now at at. */
+inline juce::MouseEvent cellEvent (juce::Component& cell, juce::ModifierKeys mods = {}, juce::Point<float> at = { 5.0f, 5.0f },
+                                   std::optional<juce::Point<float>> downAt = std::nullopt)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, juce::MouseInputSource::defaultPressure,
+                             0.0f, 0.0f, 0.0f, 0.0f, &cell, &cell, now, downAt.value_or (at), now, 1, downAt.has_value());
+}
+
+/** Transcript lines without their sample positions. */
+inline std::vector<std::string> withoutTimes (const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+
+    for (const auto& line : lines)
+        out.push_back (line.substr (line.find (": ") + 2));
+
+    return out;
+}
+
+/** Both sets of modifier flags together. */
+inline juce::ModifierKeys operator| (juce::ModifierKeys a, juce::ModifierKeys b)
+{
+    return a.withFlags (b.getRawFlags());
+}
+
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+
+} // namespace nubo::test
