@@ -221,6 +221,18 @@ def glyph_path(font_file, text, width, font_number=0):
     return " ".join(out)
 
 
+def title_logo():
+    """ "nuboChord 2" over an underline, so that the logo is tall enough to stay clear of the
+    left icons when the menu bar is narrow."""
+    text = glyph_path(MIGU_BOLD, "nuboChord 2", TITLE_WIDTH)
+    ys = [float(v) for v in text.replace("M", " ").replace("L", " ").replace("Q", " ").replace("C", " ")
+          .replace("Z", " ").split()[1::2]]
+    height = max(ys)
+    p = PathWriter()
+    p.rect(0, height * 1.14, TITLE_WIDTH, height * 0.13)
+    return text + " " + p.text()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     drawings = {
@@ -232,7 +244,7 @@ def main():
         "menu_step_sequencer.svgpath": step_sequencer(),
         "menu_language_en.svgpath": glyph_path(MIGU_BOLD, "EN", ICON_WIDTH),
         "menu_language_ja.svgpath": glyph_path(NOTO_CJK, "\u65e5\u672c", ICON_WIDTH),
-        "title_logo.svgpath": glyph_path(MIGU_BOLD, "nuboChord 2", TITLE_WIDTH),
+        "title_logo.svgpath": title_logo(),
     }
     for name, text in drawings.items():
         (OUT / name).write_text(text + "\n", encoding="ascii")

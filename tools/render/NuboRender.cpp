@@ -2,7 +2,7 @@
 //     nubo_render <output folder> [width] [height]
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 //     nubo_render --editor <output folder>
-// renders the whole editor: Default Mode at 647 × 400 and 1600 × 988 and the information page, in
+// renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
 // English and in Japanese.
 
 #include "editor/ModifierKeySelector.h"
@@ -180,7 +180,7 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
         setLanguage (language);
         const juce::String suffix = language == 1 ? "en" : "ja";
 
-        for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988) })
+        for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
         {
             NuboChord2AudioProcessor processor;
             processor.editorWidth = size.x;
