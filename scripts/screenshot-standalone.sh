@@ -19,7 +19,7 @@ fi
 
 if [ -z "${DISPLAY:-}" ]; then
     # A server number of its own: two servers starting at once must not race for the same one.
-    exec xvfb-run -n $((100 + RANDOM % 800)) -a -s "-screen 0 1280x1024x24" "$0" "$build" "$out"
+    exec xvfb-run -n $((100 + RANDOM % 800)) -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$out"
 fi
 
 # Wait for the server to answer.
