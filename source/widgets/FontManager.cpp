@@ -43,19 +43,26 @@ namespace
         return store().faces;
     }
 
+    // Whether the shutdown hook for the current JUCE lifetime exists. A plain flag (no destructor):
+    // JUCE may start and shut down several times in one process, and the hook is made again for
+    // every lifetime in which fonts are used.
+    bool shutdownHookRegistered = false;
+
     /** Empties the font cache when JUCE shuts down, before the typeface machinery goes away. */
     struct FontCacheShutdown final : public juce::DeletedAtShutdown
     {
-        ~FontCacheShutdown() override { FontManager::releaseAll(); }
+        ~FontCacheShutdown() override
+        {
+            FontManager::releaseAll();
+            shutdownHookRegistered = false;
+        }
     };
 
     void registerShutdownOnce()
     {
-        static bool registered = false;
-
-        if (! registered)
+        if (! shutdownHookRegistered)
         {
-            registered = true;
+            shutdownHookRegistered = true;
             new FontCacheShutdown();
         }
     }
