@@ -43,10 +43,13 @@ namespace
         return store().faces;
     }
 
-    // Whether the shutdown hook for the current JUCE lifetime exists. A plain flag (no destructor):
+    struct FontCacheShutdown;
+
+    // The shutdown hook of the current JUCE lifetime, or nullptr. A plain pointer (no destructor):
     // JUCE may start and shut down several times in one process, and the hook is made again for
-    // every lifetime in which fonts are used.
-    bool shutdownHookRegistered = false;
+    // every lifetime in which fonts are used. A process that exits with JUCE running keeps it
+    // reachable here.
+    FontCacheShutdown* shutdownHook = nullptr;
 
     /** Empties the font cache when JUCE shuts down, before the typeface machinery goes away. */
     struct FontCacheShutdown final : public juce::DeletedAtShutdown
@@ -54,17 +57,14 @@ namespace
         ~FontCacheShutdown() override
         {
             FontManager::releaseAll();
-            shutdownHookRegistered = false;
+            shutdownHook = nullptr;
         }
     };
 
     void registerShutdownOnce()
     {
-        if (! shutdownHookRegistered)
-        {
-            shutdownHookRegistered = true;
-            new FontCacheShutdown();
-        }
+        if (shutdownHook == nullptr)
+            shutdownHook = new FontCacheShutdown();
     }
 
     juce::Font embeddedFont (FontManager::EmbeddedFace face, int size, float extraKerning)
