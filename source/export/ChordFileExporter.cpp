@@ -1,4 +1,5 @@
 #include "export/ChordFileExporter.h"
+#include "theory/Utf8Text.h"
 
 namespace nubo
 {
@@ -6,11 +7,6 @@ namespace nubo
 namespace
 {
     constexpr int maxFileNameBytes = 200;
-
-    juce::String utf8 (const char* text)
-    {
-        return juce::String (juce::CharPointer_UTF8 (text));
-    }
 
     bool isRejectedByFileSystems (juce::juce_wchar c) noexcept
     {
@@ -66,7 +62,7 @@ juce::String ChordFileExporter::getFileExtension (int exportMode)
 
 juce::String ChordFileExporter::makeLegalFileName (const juce::String& fullChordName)
 {
-    const auto spelled = fullChordName.replace (utf8 (u8"＃"), "#").replace (utf8 (u8"♭"), "b");
+    const auto spelled = fullChordName.replace (nubo::utf8Text (u8"＃"), "#").replace (nubo::utf8Text (u8"♭"), "b");
 
     juce::String name;
     name.preallocateBytes (static_cast<size_t> (juce::jmin (spelled.getNumBytesAsUTF8(), (size_t) maxFileNameBytes)) + 4);

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "performance/PitchChordManager.h"
+#include "theory/Utf8Text.h"
 
 #include <string>
 #include <vector>
 
 namespace nubo::test
 {
-
-inline juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 /** Records every notification as "operation=value", with the sender of each. */
 class RecordingListener : public PitchChordManager::Listener
