@@ -57,7 +57,7 @@ juce::File ChordFileExporter::getDefaultExportFolder()
 
 juce::String ChordFileExporter::getFileExtension (int exportMode)
 {
-    return exportMode == exportMidiFile ? ".mid" : ".music";
+    return exportMode == EXPORT_FILEMODE_MIDI ? ".mid" : ".music";
 }
 
 juce::String ChordFileExporter::makeLegalFileName (const juce::String& fullChordName)
