@@ -1,5 +1,5 @@
 #include "performance/PitchChordManager.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "export/FileCreator_Base.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "theory/ChordGenerator.h"
 #include "theory/ChordToneTable.h"
 #include "theory/NotesOrderReplace.h"

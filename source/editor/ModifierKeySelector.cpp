@@ -1,7 +1,7 @@
 #include "editor/ModifierKeySelector.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"

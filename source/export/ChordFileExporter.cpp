@@ -1,5 +1,5 @@
 #include "export/ChordFileExporter.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 namespace nubo
 {

@@ -2,7 +2,7 @@
 
 #include "common/MidiValues.h"
 #include "engine/MidiMessageManager.h"
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 #include "performance/StepSequencer_Bass.h"
 #include "theory/ChordGenerator.h"
 #include "theory/ChordGenerator_Base.h"

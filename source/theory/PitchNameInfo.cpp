@@ -2,7 +2,7 @@
 
 #include "theory/Define_PitchName.h"
 #include "theory/StringN.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 namespace nubo
 {

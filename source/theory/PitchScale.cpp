@@ -1,6 +1,6 @@
 #include "theory/PitchScale.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 
 namespace nubo
 {

@@ -3,7 +3,7 @@
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 
 #include "editor/ModifierKeySelector.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "editor/NotificationText.h"
 #include "theory/Define_ChordName.h"
 #include "widgets/DrawableImage_Bass.h"

@@ -1,5 +1,5 @@
 #include "engine/PluginStateFormat.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "performance/PitchChordManager.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <string>
 #include <vector>

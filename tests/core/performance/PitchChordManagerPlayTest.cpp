@@ -1,5 +1,5 @@
 #include "ChordStateTestSupport.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "SequencerTestSupport.h"
 
 #include "../export/ScopedTempFolder.h"

@@ -1,8 +1,8 @@
 #include "ChordStateTestSupport.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include "engine/MidiMessageManager.h"
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 
 #include <gtest/gtest.h>
 

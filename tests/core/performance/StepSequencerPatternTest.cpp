@@ -1,5 +1,5 @@
 #include "performance/StepSequencer_Bass.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

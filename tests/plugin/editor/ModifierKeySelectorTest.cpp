@@ -1,5 +1,5 @@
 #include "editor/ModifierKeySelector.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include "../widgets/WidgetTestHelpers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 namespace juce
 {
