@@ -1,5 +1,5 @@
-#include "performance/PitchChordManager.h"
 #include "common/Utf8Text.h"
+#include "performance/PitchChordManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "export/FileCreator_Base.h"
 #include "common/Utf8Text.h"
+#include "export/FileCreator_Base.h"
 #include "theory/ChordGenerator.h"
 #include "theory/ChordToneTable.h"
 #include "theory/NotesOrderReplace.h"
-#include "theory/PitchNameInfo.h"
 #include "theory/pitchChord_InversionTypeSelector.h"
+#include "theory/PitchNameInfo.h"
 
 #include <benchmark/benchmark.h>
 

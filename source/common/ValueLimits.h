@@ -35,4 +35,10 @@ constexpr int wrapIndex (long long index, int count) noexcept
     return static_cast<int> (r < 0 ? r + count : r);
 }
 
+/** The pitch class 0 … 11 of a pitch (C = 0), also for pitches below 0. */
+constexpr int pitchClassOf (long long pitch) noexcept
+{
+    return wrapIndex (pitch, 12);
+}
+
 } // namespace nubo

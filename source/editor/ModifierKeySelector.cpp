@@ -1,5 +1,5 @@
-#include "editor/ModifierKeySelector.h"
 #include "common/Utf8Text.h"
+#include "editor/ModifierKeySelector.h"
 
 #include "common/SafeXml.h"
 #include "widgets/FontManager.h"

@@ -1,5 +1,5 @@
-#include "export/ChordFileExporter.h"
 #include "common/Utf8Text.h"
+#include "export/ChordFileExporter.h"
 
 namespace nubo
 {

@@ -2,15 +2,15 @@
 //     nubo_render <output folder> [width] [height]
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 
-#include "editor/ModifierKeySelector.h"
 #include "common/Utf8Text.h"
+#include "editor/ModifierKeySelector.h"
 #include "editor/NotificationText.h"
 #include "theory/Define_ChordName.h"
 #include "widgets/DrawableImage_Bass.h"
 #include "widgets/FontManager.h"
-#include "widgets/RYBColor.h"
 #include "widgets/RouletteButton.h"
 #include "widgets/RoulletCircleButton.h"
+#include "widgets/RYBColor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

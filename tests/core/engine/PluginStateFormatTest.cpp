@@ -1,5 +1,5 @@
-#include "engine/PluginStateFormat.h"
 #include "common/Utf8Text.h"
+#include "engine/PluginStateFormat.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "export/ChordFileExporter.h"
 #include "common/Utf8Text.h"
+#include "export/ChordFileExporter.h"
 #include "export/FileCreator_Memory.h"
 #include "export/FileCreator_Midi.h"
 #include "export/FileCreator_StudioOne.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "performance/PitchChordManager.h"
 #include "common/Utf8Text.h"
+#include "performance/PitchChordManager.h"
 
 #include <string>
 #include <vector>

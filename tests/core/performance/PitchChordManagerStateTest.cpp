@@ -1,8 +1,8 @@
 #include "ChordStateTestSupport.h"
 #include "common/Utf8Text.h"
 
-#include "engine/MidiMessageManager.h"
 #include "common/SafeXml.h"
+#include "engine/MidiMessageManager.h"
 
 #include <gtest/gtest.h>
 

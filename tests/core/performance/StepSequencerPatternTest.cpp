@@ -1,5 +1,5 @@
-#include "performance/StepSequencer_Bass.h"
 #include "common/Utf8Text.h"
+#include "performance/StepSequencer_Bass.h"
 
 #include <gtest/gtest.h>
 

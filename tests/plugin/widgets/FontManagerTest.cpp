@@ -1,5 +1,5 @@
-#include "theory/Define_ChordName.h"
 #include "common/Utf8Text.h"
+#include "theory/Define_ChordName.h"
 #include "widgets/FontManager.h"
 
 #include "WidgetTestHelpers.h"
