@@ -5,6 +5,7 @@
 // renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
 // English and in Japanese.
 
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "editor/NotificationText.h"
@@ -12,9 +13,9 @@
 #include "theory/PitchNameInfo.h"
 #include "widgets/DrawableImage_Bass.h"
 #include "widgets/FontManager.h"
-#include "widgets/RYBColor.h"
 #include "widgets/RouletteButton.h"
 #include "widgets/RoulletCircleButton.h"
+#include "widgets/RYBColor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,15 +23,11 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 juce::StringArray keyNames (int count)
 {
-    const juce::StringArray names { "C", utf8 (u8"C\uff03"), "D", utf8 (u8"D\uff03"), "E", "F", utf8 (u8"F\uff03"),
-                                    "G", utf8 (u8"G\uff03"), "A", utf8 (u8"A\uff03"), "B" };
+    const juce::StringArray names { "C", nubo::utf8Text (u8"C\uff03"), "D", nubo::utf8Text (u8"D\uff03"), "E", "F", nubo::utf8Text (u8"F\uff03"),
+                                    "G", nubo::utf8Text (u8"G\uff03"), "A", nubo::utf8Text (u8"A\uff03"), "B" };
     juce::StringArray out;
 
     for (int i = 0; i < count; ++i)
@@ -100,7 +97,7 @@ public:
 
         strip.textColour = juce::Colours::white;
         strip.setVisiblueLineNum (1);
-        strip.addNotificationText (utf8 (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
+        strip.addNotificationText (nubo::utf8Text (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
 
         for (auto* c : std::initializer_list<juce::Component*> { &background, &oneCell, &chordStack, &keysType2, &keysType4,
                                                                  &wheelDefault, &wheelRainbow, &wheelGrey, &strip, &selector })
