@@ -59,7 +59,10 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
     loadPicthChordInfoFromPlugin();
 
     for (auto* panel : m_top.getAllPanels())
+    {
         panel->addListner (&m_stateWatcher);
+        panel->onStepSequencerChanged = [this] { m_stateWatcher.triggerAsyncUpdate(); };
+    }
 
     // From now on the processor's texts are the panels' states.
     savePicthChordInfoToPlugin();
@@ -72,7 +75,10 @@ NuboChord2AudioProcessorEditor::~NuboChord2AudioProcessorEditor()
     m_stateWatcher.cancelPendingUpdate();
 
     for (auto* panel : m_top.getAllPanels())
+    {
         panel->removeListener (&m_stateWatcher);
+        panel->onStepSequencerChanged = nullptr;
+    }
 
     savePicthChordInfoToPlugin();
 
@@ -113,10 +119,28 @@ void NuboChord2AudioProcessorEditor::flushPendingStateCopy()
     m_stateWatcher.handleUpdateNowIfNeeded();
 }
 
+namespace
+{
+using Mode = nubo::NuboChordComponent_Top::Mode;
+
+/** Where the processor keeps each panel's step-sequencer text. */
+struct StepSequencerText
+{
+    Mode mode;
+    juce::String nubo::PluginStateTexts::*text;
+};
+
+constexpr StepSequencerText stepSequencerTexts[] = {
+    { Mode::defaultMode, &nubo::PluginStateTexts::buttonModeStepSequencer },
+    { Mode::circleOfFifthMode, &nubo::PluginStateTexts::circleOfFifthModeStepSequencer },
+    { Mode::analysisMode1, &nubo::PluginStateTexts::pitchAnalysisIStepSequencer },
+    { Mode::analysisMode2, &nubo::PluginStateTexts::pitchAnalysisIIStepSequencer },
+    { Mode::advancedMode, &nubo::PluginStateTexts::chordProgressionStepSequencer },
+};
+} // namespace
+
 void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
 {
-    using Mode = nubo::NuboChordComponent_Top::Mode;
-
     auto texts = m_processor.getStateTextsCopy();
 
     if (auto* panel = m_top.getPanel (Mode::defaultMode))
@@ -136,13 +160,16 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
     if (auto* panel = m_top.getPanel (Mode::advancedMode))
         texts.chordProgressionState = panel->toXMLString();
 
+    // Each panel's step pattern and step mode (a panel without a step editor keeps its text).
+    for (const auto& entry : stepSequencerTexts)
+        if (auto* panel = m_top.getPanel (entry.mode); panel != nullptr && panel->getStepSequencerEditor() != nullptr)
+            texts.*(entry.text) = panel->getStepSequencerStateText();
+
     m_processor.storeEditorStateTexts (texts);
 }
 
 void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
 {
-    using Mode = nubo::NuboChordComponent_Top::Mode;
-
     const auto texts = m_processor.getStateTextsCopy();
 
     if (auto* panel = m_top.getPanel (Mode::defaultMode))
@@ -168,5 +195,10 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
         panel->syncInitializeInformationArea();
     }
 
+    for (const auto& entry : stepSequencerTexts)
+        if (auto* panel = m_top.getPanel (entry.mode))
+            panel->setStepSequencerStateText (texts.*(entry.text));
+
+    m_top.refreshStepSequencerIcon();
     repaint();
 }

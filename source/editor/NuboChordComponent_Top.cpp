@@ -229,6 +229,12 @@ void NuboChordComponent_Top::_setStepSequencerIconFor (NuboChordComponent_Base* 
     m_menuBar.getStepSequencerIcon().setDefaultColor (on ? juce::Colours::lime : juce::Colours::white, true);
 }
 
+void NuboChordComponent_Top::refreshStepSequencerIcon()
+{
+    if (auto* panel = getVisiblePanel())
+        _setStepSequencerIconFor (panel);
+}
+
 void NuboChordComponent_Top::_hideAllPages()
 {
     for (auto* panel : getAllPanels())

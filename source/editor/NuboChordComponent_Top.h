@@ -53,6 +53,9 @@ public:
     void showInformationPage();
     /** The step-sequencer icon's action on the visible panel. */
     void toggleStepSequencerOfVisiblePanel();
+    /** Colours the step-sequencer icon by the step mode of the panel on show (lime when on);
+        while the information page is shown it keeps its colour. */
+    void refreshStepSequencerIcon();
     /** Flips both language switches, swaps the language drawing and relabels every panel. */
     void switchLanguage();
 

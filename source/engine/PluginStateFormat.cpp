@@ -13,26 +13,40 @@ namespace
     {
         const char* tag;
         juce::String PluginStateTexts::*text;
+        juce::String PluginStateTexts::*stepSequencerText;
     };
 
     // Reading order of the panel sections.
     constexpr PanelSection panelSections[] = {
-        { buttonModeTag, &PluginStateTexts::buttonModeState },
-        { circleOfFifthModeTag, &PluginStateTexts::circleOfFifthModeState },
-        { pitchAnalysisITag, &PluginStateTexts::pitchAnalysisIState },
-        { pitchAnalysisIITag, &PluginStateTexts::pitchAnalysisIIState },
-        { chordProgressionTag, &PluginStateTexts::chordProgressionState },
+        { buttonModeTag, &PluginStateTexts::buttonModeState, &PluginStateTexts::buttonModeStepSequencer },
+        { circleOfFifthModeTag, &PluginStateTexts::circleOfFifthModeState, &PluginStateTexts::circleOfFifthModeStepSequencer },
+        { pitchAnalysisITag, &PluginStateTexts::pitchAnalysisIState, &PluginStateTexts::pitchAnalysisIStepSequencer },
+        { pitchAnalysisIITag, &PluginStateTexts::pitchAnalysisIIState, &PluginStateTexts::pitchAnalysisIIStepSequencer },
+        { chordProgressionTag, &PluginStateTexts::chordProgressionState, &PluginStateTexts::chordProgressionStepSequencer },
     };
 
-    void addPanelSection (juce::XmlElement& root, const char* tag, const juce::String& text)
+    void addParsed (juce::XmlElement& section, const juce::String& text, const char* expectedTag)
     {
-        auto* section = root.createNewChildElement (tag);
-
         if (auto parsed = SafeXml::parse (text))
         {
+            if (expectedTag != nullptr && ! parsed->hasTagName (expectedTag))
+                return;
+
             SafeXml::removeMixedContentText (*parsed);
-            section->addChildElement (parsed.release());
+            section.addChildElement (parsed.release());
         }
+    }
+
+    void addPanelSection (juce::XmlElement& root, const char* tag, const juce::String& text, const juce::String& stepSequencerText)
+    {
+        auto* section = root.createNewChildElement (tag);
+        addParsed (*section, text, nullptr);
+        addParsed (*section, stepSequencerText, stepSequencerTag);
+    }
+
+    void addPanelSection (juce::XmlElement& root, const PanelSection& panel, const PluginStateTexts& state)
+    {
+        addPanelSection (root, panel.tag, state.*(panel.text), state.*(panel.stepSequencerText));
     }
 } // namespace
 
@@ -40,16 +54,14 @@ std::unique_ptr<juce::XmlElement> createDocument (const PluginStateTexts& state)
 {
     auto root = std::make_unique<juce::XmlElement> ("root");
 
-    addPanelSection (*root, buttonModeTag, state.buttonModeState);
-    addPanelSection (*root, circleOfFifthModeTag, state.circleOfFifthModeState);
-    addPanelSection (*root, pitchAnalysisITag, state.pitchAnalysisIState);
-    addPanelSection (*root, pitchAnalysisIITag, state.pitchAnalysisIIState);
+    for (int i = 0; i < 4; ++i)
+        addPanelSection (*root, panelSections[i], state);
 
     auto* additional = root->createNewChildElement (additionalParamTag);
     additional->setAttribute (styleAttribute, state.circleOfFifthStyle);
     additional->setAttribute (divNumAttribute, state.circleOfFifthStyleDivNum);
 
-    addPanelSection (*root, chordProgressionTag, state.chordProgressionState);
+    addPanelSection (*root, panelSections[4], state);
     return root;
 }
 
@@ -100,9 +112,22 @@ std::unique_ptr<juce::XmlElement> readDocument (const void* data, int sizeInByte
 void applyDocument (const juce::XmlElement& document, PluginStateTexts& state)
 {
     for (const auto& section : panelSections)
-        if (auto* holder = SafeXml::findChildIgnoreCase (document, section.tag))
-            if (auto* panel = SafeXml::findChildIgnoreCase (*holder, panelRootTag))
-                state.*(section.text) = panel->toString(); // declaration, line breaks, wrap at 60
+    {
+        auto* holder = SafeXml::findChildIgnoreCase (document, section.tag);
+
+        if (holder == nullptr)
+            continue;
+
+        auto* panel = SafeXml::findChildIgnoreCase (*holder, panelRootTag);
+
+        if (panel != nullptr)
+            state.*(section.text) = panel->toString(); // declaration, line breaks, wrap at 60
+
+        if (auto* stepSequencer = SafeXml::findChildIgnoreCase (*holder, stepSequencerTag))
+            state.*(section.stepSequencerText) = stepSequencer->toString();
+        else if (panel != nullptr)
+            state.*(section.stepSequencerText) = {}; // a block written before step sequencers were kept
+    }
 
     if (auto* additional = SafeXml::findChildIgnoreCase (document, additionalParamTag))
     {

@@ -5,8 +5,9 @@
 namespace nubo
 {
 
-/** What the host's project stores for one plug-in instance: a chord-state text per editor panel
-    and the circle-of-fifths wheel style. */
+/** What the host's project stores for one plug-in instance: a chord-state text per editor panel,
+    the circle-of-fifths wheel style, and per panel the step-sequencer text (its pattern and
+    step-mode switch; empty for a panel that keeps the default pattern with step mode off). */
 struct PluginStateTexts
 {
     juce::String buttonModeState;
@@ -16,12 +17,23 @@ struct PluginStateTexts
     juce::String chordProgressionState;
     int circleOfFifthStyle = 0;
     int circleOfFifthStyleDivNum = 2;
+
+    juce::String buttonModeStepSequencer;
+    juce::String circleOfFifthModeStepSequencer;
+    juce::String pitchAnalysisIStepSequencer;
+    juce::String pitchAnalysisIIStepSequencer;
+    juce::String chordProgressionStepSequencer;
 };
 
 /**
     The saved-state block: the binary XML container (magic "VC2!", the text length N, N bytes of
     single-line UTF-8 XML with no declaration, a zero byte) around a document with the root
     "root" and one section per editor panel plus the wheel style.
+
+    A panel section holds the chord-state element "PitchNameString" and, after it, the panel's
+    step-sequencer element "StepSequencer" when the panel has one to keep. Readers that take only
+    "PitchNameString" pass over it; a section without it (an older block) restores the default
+    pattern with step mode off.
 */
 namespace PluginStateFormat
 {
@@ -35,6 +47,7 @@ namespace PluginStateFormat
     constexpr const char* additionalParamTag = "additional_param";
     constexpr const char* chordProgressionTag = "chordProgression_Mode";
     constexpr const char* panelRootTag = "PitchNameString";
+    constexpr const char* stepSequencerTag = "StepSequencer";
     constexpr const char* styleAttribute = "CircleOfFifth_Style";
     constexpr const char* divNumAttribute = "CircleOfFifth_Style_DivNum";
 
@@ -49,7 +62,9 @@ namespace PluginStateFormat
     std::unique_ptr<juce::XmlElement> readDocument (const void* data, int sizeInBytes);
 
     /** Applies a document to state: each panel text whose section holds a chord-state element is
-        replaced; the wheel style is read from "additional_param" (0 and 2 when it is missing). */
+        replaced; each step-sequencer text whose section holds a step-sequencer element is
+        replaced, and emptied when the section holds only a chord-state element; the wheel style
+        is read from "additional_param" (0 and 2 when it is missing). */
     void applyDocument (const juce::XmlElement& document, PluginStateTexts& state);
 
     /** Reads a block into state. Returns false, changing nothing, when the block holds no document. */

@@ -213,8 +213,7 @@ void Base::_nuboChord_ChordButton::installClosures (One_RouletButton_Info& recor
         if (anyMouseButtonHeldNow())
             return;
 
-        m_owner->sendMidiNoteOff_CurrentChord();
-        m_owner->stopSequenceMidiNote();
+        m_owner->releaseCurrentChord();
     };
 
     record.m_mouseWheelFunc = [this] (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) { onMouseWheel (e, wheel); };
@@ -246,7 +245,8 @@ void Base::_nuboChord_ChordButton::onMouseDown (const juce::MouseEvent& e)
     if (primaryHeld)
         return;
 
-    m_owner->sendMidiNoteOn_CurrentChord();
+    // In step mode the press starts the step pattern with the chord.
+    m_owner->pressCurrentChord();
 }
 
 void Base::_nuboChord_ChordButton::onMouseWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

@@ -4,6 +4,7 @@
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
 #include "panels/PianoRollButton.h"
+#include "panels/StepSequencerEditor.h"
 #include "theory/Define_ChordName.h"
 
 namespace nubo
@@ -33,6 +34,7 @@ NuboChordComponent_Analysis::NuboChordComponent_Analysis (MidiMessageManager* sc
     m_analysisKeyboard = std::make_unique<Keyboard> (this);
     addAndMakeVisible (*m_analysisKeyboard);
 
+    _setStepSequencerComp (std::make_unique<StepSequencerEditor> (this));
     addListner (this);
     m_layoutRunner.primaryCallback = [this] { ChordBlock::layout (*this, m_analysisKeyboard.get()); };
 }

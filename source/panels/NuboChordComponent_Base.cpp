@@ -3,6 +3,8 @@
 #include "panels/ChordButton.h"
 #include "panels/PianoRollButton.h"
 #include "panels/SettingRoulettes.h"
+#include "panels/StepSequencerEditor.h"
+#include "performance/StepPattern.h"
 #include "theory/Define_ChordName.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
@@ -397,13 +399,88 @@ void NuboChordComponent_Base::sendMidiNoteOff_CurrentChord()
     m_holdingNotes = false;
 }
 
+void NuboChordComponent_Base::stopSequenceMidiNote()
+{
+    PitchChordManager::stopSequenceMidiNote();
+    m_playingPattern = false;
+
+    if (auto* editor = getStepSequencerEditor())
+        editor->sequenceStopped();
+}
+
 void NuboChordComponent_Base::_releaseHeldNotes()
 {
+    if (m_playingPattern)
+        stopSequenceMidiNote();
+
     if (! m_holdingNotes)
         return;
 
     sendMidiNoteOff_CurrentChord();
     stopSequenceMidiNote();
+}
+
+//==============================================================================
+StepSequencerEditor* NuboChordComponent_Base::getStepSequencerEditor() const noexcept
+{
+    return dynamic_cast<StepSequencerEditor*> (m_stepSequencer.get());
+}
+
+bool NuboChordComponent_Base::isStepSequencerModeOn() const noexcept
+{
+    auto* editor = getStepSequencerEditor();
+    return editor != nullptr && editor->isVisible();
+}
+
+void NuboChordComponent_Base::pressCurrentChord()
+{
+    auto* editor = getStepSequencerEditor();
+
+    if (editor == nullptr || ! editor->isVisible() || getTargetMidiMessageManager() == nullptr)
+    {
+        sendMidiNoteOn_CurrentChord();
+        return;
+    }
+
+    sendSequenceMidiNote (&editor->getPattern());
+    m_playingPattern = true;
+    editor->sequenceStarted();
+}
+
+void NuboChordComponent_Base::releaseCurrentChord()
+{
+    // The pattern's notes are switched off by the stop; the chord's own note-offs would be for
+    // notes that were never sent.
+    if (! m_playingPattern)
+        sendMidiNoteOff_CurrentChord();
+
+    stopSequenceMidiNote();
+}
+
+juce::String NuboChordComponent_Base::getStepSequencerStateText() const
+{
+    auto* editor = getStepSequencerEditor();
+    return editor != nullptr ? StepPattern::toText (editor->getPattern(), editor->isVisible()) : juce::String();
+}
+
+void NuboChordComponent_Base::setStepSequencerStateText (const juce::String& text)
+{
+    auto* editor = getStepSequencerEditor();
+
+    if (editor == nullptr)
+        return;
+
+    const bool on = StepPattern::fromText (text, editor->getPattern());
+    editor->patternReplaced();
+    setStepSequencerMode (on);
+    resized();
+    repaint();
+}
+
+void NuboChordComponent_Base::stepSequencerChanged()
+{
+    if (onStepSequencerChanged)
+        onStepSequencerChanged();
 }
 
 void NuboChordComponent_Base::resized()

@@ -10,6 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace nubo
@@ -17,6 +18,8 @@ namespace nubo
 
 class MidiMessageManager;
 class RoulletCircleButton;
+class StepSequencer_Bass;
+class StepSequencerEditor;
 
 /**
     The common base of every mode panel: a component that is at the same time a complete chord
@@ -160,6 +163,36 @@ public:
     bool isHoldingNotes() const noexcept { return m_holdingNotes; }
     void sendMidiNoteOn_CurrentChord() override;
     void sendMidiNoteOff_CurrentChord() override;
+    /** Stops the sequencer and the step editor's following of it. */
+    void stopSequenceMidiNote() override;
+
+    //==============================================================================
+    /** The step editor in the step-sequencer slot, or nullptr. */
+    StepSequencerEditor* getStepSequencerEditor() const noexcept;
+    /** Whether the step editor is on show in place of the keyboard. */
+    bool isStepSequencerModeOn() const noexcept;
+
+    /** What a chord button's press plays: in step mode the step editor's pattern with the current
+        chord (`sendSequenceMidiNote`), otherwise the current chord's note-ons. */
+    void pressCurrentChord();
+    /** Ends what the press started: the pattern is stopped (its sounding step gets its
+        note-offs); plain note-ons get their note-offs, and the sequencer is stopped too. */
+    void releaseCurrentChord();
+    /** Whether a press of this panel started the pattern and no release has stopped it yet. */
+    bool isPlayingPattern() const noexcept { return m_playingPattern; }
+
+    /** The step editor's pattern and the step-mode switch as a text for the saved state (empty
+        without a step editor, or for the default pattern with step mode off). */
+    juce::String getStepSequencerStateText() const;
+    /** Restores a text of getStepSequencerStateText (empty or unreadable: the default pattern,
+        step mode off) and lays the panel out again. */
+    void setStepSequencerStateText (const juce::String& text);
+
+    /** Called whenever the step editor's pattern or the step mode changes (the editor keeps the
+        processor's copy current with it). */
+    std::function<void()> onStepSequencerChanged;
+    /** Calls onStepSequencerChanged, when it is set. */
+    void stepSequencerChanged();
 
     //==============================================================================
     void resized() override;
@@ -203,6 +236,7 @@ private:
     juce::Array<_nuboChord_ChildComponent_Base*> _getAllChildren() const;
 
     bool m_holdingNotes = false;
+    bool m_playingPattern = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Base)
 };

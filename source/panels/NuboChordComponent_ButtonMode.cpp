@@ -2,6 +2,7 @@
 
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
+#include "panels/StepSequencerEditor.h"
 #include "theory/Define_ChordName.h"
 
 namespace nubo
@@ -21,6 +22,7 @@ NuboChordComponent_ButtonMode::NuboChordComponent_ButtonMode (MidiMessageManager
     for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
         addAndMakeVisible (*button);
 
+    _setStepSequencerComp (std::make_unique<StepSequencerEditor> (this));
     addListner (this);
 
     m_layoutRunner.primaryCallback = [this] { ChordBlock::layout (*this, _getPitchNameButton()); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <limits>
 
 namespace nubo
@@ -20,27 +21,30 @@ private:
     bool active = false;
 };
 
-/** Counts samples while active and converts the count to quarter notes. */
+/** Counts samples while active and converts the count to quarter notes. One thread counts; the
+    count may be read from any thread (a display follows playback with it). */
 class SamplebBaseQnCounter final : public QnCounter_Base
 {
 public:
     /** Adds one sample while active; the count stops at the largest int instead of overflowing. */
     virtual void stepOne() noexcept
     {
-        if (isActiveStart() && sampleCount < std::numeric_limits<int>::max())
-            ++sampleCount;
+        const auto count = sampleCount.load (std::memory_order_relaxed);
+
+        if (isActiveStart() && count < std::numeric_limits<int>::max())
+            sampleCount.store (count + 1, std::memory_order_relaxed);
     }
 
-    virtual void reset() noexcept { sampleCount = 0; }
+    virtual void reset() noexcept { sampleCount.store (0, std::memory_order_relaxed); }
     /** The count in quarter notes at bpm quarter notes per minute: the count over
         `SequenceMidiNoteManager::samplesPerQuarterNote` (which applies the sequencer's tempo
         rules); 0 when that gives less than one sample per quarter note. */
     virtual double getQn (double sampleRate, double bpm) const noexcept;
 
-    int getSampleCount() const noexcept { return sampleCount; }
+    int getSampleCount() const noexcept { return sampleCount.load (std::memory_order_relaxed); }
 
 private:
-    int sampleCount = 0;
+    std::atomic<int> sampleCount { 0 };
 };
 
 } // namespace nubo

@@ -103,6 +103,15 @@ public:
     int getSampleCount() const noexcept { return counter.getSampleCount(); }
     double getCurrentPositionQn() const noexcept;
 
+    /** The position (quarter notes from the loop start) as the audio thread last counted it, for
+        displays on any other thread: read without locking, and at most a sample or a changed
+        tempo behind. 0 before the first step. */
+    double getPlayPositionQnFromAnyThread() const noexcept
+    {
+        const auto samplesPerQn = publishedSamplesPerQn.load (std::memory_order_relaxed);
+        return samplesPerQn > 0 ? static_cast<double> (counter.getSampleCount()) / static_cast<double> (samplesPerQn) : 0.0;
+    }
+
     /** Samples per quarter note at the given tempo: 0 bpm plays at 136, anything below 40 at 40
         (1.5 s per quarter note). 0 when the result is below one sample. */
     static int samplesPerQuarterNote (double sampleRate, double bpm) noexcept;
@@ -142,6 +151,7 @@ private:
             cachedSampleRate = sampleRate;
             cachedBpm = bpm;
             cachedSamplesPerQn = samplesPerQuarterNote (sampleRate, bpm);
+            publishedSamplesPerQn.store (cachedSamplesPerQn, std::memory_order_relaxed);
         }
 
         return cachedSamplesPerQn;
@@ -176,6 +186,8 @@ private:
     double cachedSampleRate = -1.0;
     double cachedBpm = -1.0;
     int cachedSamplesPerQn = 0;
+    // The tempo of the count, for getPlayPositionQnFromAnyThread.
+    std::atomic<int> publishedSamplesPerQn { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SequenceMidiNoteManager)
 };

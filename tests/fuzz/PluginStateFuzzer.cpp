@@ -1,7 +1,9 @@
 // Fuzz entry point for the host state block: any bytes the host hands back must be read without
-// crashing, and an accepted block must write and read back to the same state.
+// crashing, and an accepted block must write and read back to the same state. Each panel's
+// step-sequencer text must give a pattern the step editor could have made, stored again unchanged.
 
 #include "engine/PluginStateFormat.h"
+#include "performance/StepPattern.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,38 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         || again.circleOfFifthStyle != state.circleOfFifthStyle
         || again.circleOfFifthStyleDivNum != state.circleOfFifthStyleDivNum)
         std::abort();
+
+    namespace StepPattern = nubo::StepPattern;
+
+    for (const auto* text : { &state.buttonModeStepSequencer, &state.circleOfFifthModeStepSequencer, &state.pitchAnalysisIStepSequencer,
+                              &state.pitchAnalysisIIStepSequencer, &state.chordProgressionStepSequencer })
+    {
+        nubo::StepSequencer_Bass pattern;
+        const bool stepMode = StepPattern::fromText (*text, pattern);
+
+        if (pattern.getStepCount() < StepPattern::minStepCount || pattern.getStepCount() > StepPattern::maxStepCount
+            || StepPattern::getStepLengthName (pattern.getStepLength()).isEmpty())
+            std::abort();
+
+        for (int i = 0; i < pattern.getStepCount(); ++i)
+        {
+            const auto level = StepPattern::getStepLevel (pattern, i);
+
+            if (! (level >= 0.0 && level <= 1.0) || ! StepPattern::getStepTypeNames().contains (StepPattern::getStepType (pattern, i)))
+                std::abort();
+        }
+
+        // Playing it must be possible: every step laid out with a type.
+        for (const auto& timing : pattern.getQnTimingData())
+            if (! (timing.end >= timing.start))
+                std::abort();
+
+        const auto stored = StepPattern::toText (pattern, stepMode);
+        nubo::StepSequencer_Bass reread;
+
+        if (StepPattern::fromText (stored, reread) != stepMode || StepPattern::toText (reread, stepMode) != stored)
+            std::abort();
+    }
 
     return 0;
 }

@@ -2,13 +2,17 @@
 //     nubo_render <output folder> [width] [height]
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 //     nubo_render --editor <output folder>
-// renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
+// renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247, the same with the step editor
+// (a pattern with ties, rests and per-step note orders, its fourth step playing) and the information page, in
 // English and in Japanese.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "editor/NotificationText.h"
+#include "panels/NuboChordComponent_Base.h"
+#include "panels/StepSequencerEditor.h"
+#include "performance/StepPattern.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 #include "widgets/DrawableImage_Bass.h"
@@ -167,6 +171,53 @@ void setLanguage (int mode)
     nubo::PitchNameInfo::m_laguageMode = mode;
 }
 
+/** Turns step mode on in the panel on show, edits its pattern and plays it for 1.6 quarter notes
+    at 120 bpm, so that the fourth step is the one highlighted. */
+void showStepEditor (NuboChord2AudioProcessorEditor& editor, NuboChord2AudioProcessor& processor)
+{
+    namespace Names = nubo::STEPSEQUNCER_ONESTEP_VARIATION_TYPE_NAME;
+    auto& top = editor.getTopComponent();
+    top.toggleStepSequencerOfVisiblePanel();
+
+    auto* panel = top.getVisiblePanel();
+    auto* steps = panel != nullptr ? panel->getStepSequencerEditor() : nullptr;
+
+    if (steps == nullptr)
+        return;
+
+    steps->chooseStepType (3, Names::STEP_VARIATION_NOTE_Inversion1);
+    steps->chooseStepNoteOrder (3, "Top");
+    steps->chooseStepType (5, Names::STEP_VARIATION_NOTE_Normal);
+    steps->chooseStepLevel (5, 0.55);
+    steps->chooseStepNoteOrder (5, "Bass");
+    steps->chooseStepType (7, Names::STEP_VARIATION_NOTE_Inversion2);
+    steps->chooseStepLevel (7, 0.4);
+
+    struct Head final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (120.0);
+            return info;
+        }
+    } head;
+
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (48000.0, 480);
+    panel->pressCurrentChord();
+
+    for (int i = 0; i < 80; ++i) // 1.6 quarter notes
+    {
+        juce::AudioBuffer<float> audio (2, 480);
+        juce::MidiBuffer midi;
+        processor.processBlock (audio, midi);
+    }
+
+    steps->followPlayback();
+    processor.setPlayHead (nullptr);
+}
+
 /** The whole editor on a processor of its own, in each language, at both sizes. */
 bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder)
 {
@@ -179,7 +230,11 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
         for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
         {
+            // A processor that sends MIDI, as in a VST3 host, so that the step sequencer runs.
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
             NuboChord2AudioProcessor processor;
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+            processor.enableAllBuses();
             processor.editorWidth = size.x;
             processor.editorHeight = size.y;
             NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
@@ -189,6 +244,11 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
             editor.getTopComponent().showInformationPage();
             ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
+
+            editor.getTopComponent().switchToMode (nubo::NuboChordComponent_Top::Mode::defaultMode);
+            showStepEditor (editor, processor);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_steps_" + size_name + "_" + suffix + ".png"), false);
+            editor.getTopComponent().getVisiblePanel()->releaseCurrentChord();
         }
     }
 

@@ -318,11 +318,22 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
     EXPECT_EQ (defaultPanel().getBounds(), top().getContentRectangle());
     EXPECT_EQ (menu().getDefaultModeIcon().getDefaultColor(), juce::Colours::yellow);
 
-    // With Default Mode on show the step sequencer icon toggles that panel (it has no sequencer
-    // editor, so the icon stays white).
+    // With Default Mode on show the step sequencer icon toggles that panel's step editor: lime
+    // while it is on show, white again after the second click.
     listener (6).mouseDown (eventOn (menu().getStepSequencerIcon()));
     EXPECT_EQ (newestPost (top()), "Step Sequencer");
     EXPECT_TRUE (defaultPanel().isVisible());
+    EXPECT_TRUE (defaultPanel().isStepSequencerModeOn());
+    EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::lime);
+
+    // Another mode whose step mode is off shows the icon white; back in Default Mode it is lime.
+    listener (3).mouseUp (eventOn (menu().getAnalysisMode1Icon()));
+    EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::white);
+    listener (1).mouseUp (eventOn (menu().getDefaultModeIcon()));
+    EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::lime);
+
+    listener (6).mouseDown (eventOn (menu().getStepSequencerIcon()));
+    EXPECT_FALSE (defaultPanel().isStepSequencerModeOn());
     EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::white);
 }
 

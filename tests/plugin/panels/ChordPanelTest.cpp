@@ -33,7 +33,8 @@ TEST (ChordPanel, ConstructionShowsTheSharedRoulettesAndHidesTheAlternatives)
     EXPECT_EQ (currentEntryName (*p._getVelocityButtonComp()), "100"); // default 0.79
     EXPECT_EQ (currentEntryName (*p._getMidiChannelButtonComp()), "1");
     EXPECT_EQ (currentEntryName (*p._getPitchNameRouleButton()), "KEY");
-    EXPECT_EQ (p._getStepSequencerComp(), nullptr);
+    ASSERT_NE (p._getStepSequencerComp(), nullptr); // the step editor, hidden until step mode is switched on
+    EXPECT_FALSE (p._getStepSequencerComp()->isVisible());
     EXPECT_EQ (p._getCircleOfFifthButton(), nullptr);
 }
 
