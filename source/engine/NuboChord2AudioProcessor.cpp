@@ -60,9 +60,6 @@ void NuboChord2AudioProcessor::readTempo()
 
 void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    if (resetQueueOnNextBlock.exchange (false, std::memory_order_acq_rel))
-        clearMidiMessageQue();
-
     readTempo();
 
     const auto numSamples = audio.getNumSamples();
@@ -79,25 +76,17 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
         return;
     }
 
-    if (numSamples <= 0)
-        return;
-
-    // With an empty queue, no timed notes, no reset pending and the sequencer stopped, every
-    // per-sample call below is a no-op: the loop is skipped, or left as soon as that is so.
-    if (! hasPendingMidiWork())
-        return;
-
-    beginMidiBlock();
-    const auto sampleRate = getSampleRate();
-
-    for (int i = 0; i < numSamples; ++i)
+    // Playback begins with an empty queue. When another thread is queueing just then, the
+    // queue is emptied in a later block, and nothing is sent until it has been.
+    if (resetQueueOnNextBlock.load (std::memory_order_acquire))
     {
-        updateMidiSequence (sampleRate, positionInfo.bpm);
-        sendMidiMessageFromQue (midi, 0);
+        if (! tryClearMidiMessageQue())
+            return;
 
-        if (! hasPendingMidiWork())
-            break;
+        resetQueueOnNextBlock.store (false, std::memory_order_release);
     }
+
+    renderMidiBlock (midi, numSamples, getSampleRate(), positionInfo.bpm);
 }
 
 //==============================================================================
