@@ -1,6 +1,13 @@
 #include "engine/NuboChord2AudioProcessor.h"
 
+// The stereo input and output that JUCE gives a processor without buses of its own, but
+// enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
+// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper copies the input from its
+// ports without checking them (a null pointer when a host left them out).
 NuboChord2AudioProcessor::NuboChord2AudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     positionInfo.bpm = 0.0;
 
