@@ -68,7 +68,8 @@ public:
     bool tryClearMidiMessageQue() noexcept;
 
     /** Appends all num messages behind everything queued, or none of them: returns false without
-        waiting when neither the queue (free and with room) nor the outbox can take them all. */
+        waiting when neither the queue (free and with room) nor the outbox can take them all.
+        The audio thread's way in (the outbox has a single writer): one thread only. */
     bool tryAddMidiMessagesWithoutWaiting (const juce::MidiMessage* messages, int num) noexcept;
 
     /** How many messages the audio thread can add right now whatever the locks do. */
