@@ -2,14 +2,15 @@
 //     nubo_render <output folder> [width] [height]
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 //     nubo_render --editor <output folder>
-// renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247, the same with the step editor
-// (a pattern with ties, rests and per-step note orders, its fourth step playing) and the information page, in
-// English and in Japanese.
+// renders the whole editor at 647 × 400, 1600 × 988 and 400 × 247: Default Mode, both analysis modes, the
+// information page and Default Mode with the step editor (a pattern with ties, rests and per-step note orders,
+// its fourth step playing), in English and in Japanese.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "editor/NotificationText.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "panels/StepSequencerEditor.h"
 #include "performance/StepPattern.h"
@@ -218,6 +219,33 @@ void showStepEditor (NuboChord2AudioProcessorEditor& editor, NuboChord2AudioProc
     processor.setPlayHead (nullptr);
 }
 
+/** The analysis panels with a chord to show: a seventh chord saved, a ninth chord on show. */
+void prepareAnalysisPanels (nubo::NuboChordComponent_Top& top)
+{
+    using Mode = nubo::NuboChordComponent_Top::Mode;
+
+    for (const auto mode : { Mode::analysisMode1, Mode::analysisMode2 })
+    {
+        auto* panel = top.getPanel (mode);
+
+        if (panel == nullptr)
+            continue;
+
+        panel->setChordRootPitchNum (60);
+        panel->setChordName ("7");
+        panel->setSavedPitchChordManager (new nubo::PitchChordManager (static_cast<const nubo::PitchChordManager&> (*panel)));
+        panel->setChordRootPitchNum (62);
+        panel->setChordName ("m7");
+        panel->setChordInvertType ("Inversion 1", true);
+
+        panel->syncInitializeInformationArea();
+
+        // Both chords in view.
+        if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (panel))
+            analysis->setCurrntPitchNameIndexFromLeft (50, true);
+    }
+}
+
 /** The whole editor on a processor of its own, in each language, at both sizes. */
 bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder)
 {
@@ -242,7 +270,15 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
             ok &= writePng (editor, outFolder.getChildFile ("editor_default_" + size_name + "_" + suffix + ".png"), false);
 
-            editor.getTopComponent().showInformationPage();
+            auto& top = editor.getTopComponent();
+            prepareAnalysisPanels (top);
+
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode1);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis1_" + size_name + "_" + suffix + ".png"), false);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode2);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis2_" + size_name + "_" + suffix + ".png"), false);
+
+            top.showInformationPage();
             ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
 
             editor.getTopComponent().switchToMode (nubo::NuboChordComponent_Top::Mode::defaultMode);
