@@ -54,7 +54,8 @@ void paintInto (juce::Component& component, juce::Image& target)
     component.paintEntireComponent (g, true);
 }
 
-// After an edit: header and all 32 steps painted into the image, then drawn.
+// After a change of the whole pattern (a restore, the step count, a resize): header and all 32
+// steps painted into the image, then drawn.
 void BM_StepEditor_FullRepaint_1600_32Steps_AfterEdit (benchmark::State& state)
 {
     StepRig rig;
@@ -73,6 +74,26 @@ void BM_StepEditor_FullRepaint_1600_32Steps_AfterEdit (benchmark::State& state)
     state.counters["height"] = editor.getHeight();
 }
 BENCHMARK (BM_StepEditor_FullRepaint_1600_32Steps_AfterEdit)->Unit (benchmark::kMillisecond);
+
+// After the level of one step was dragged: that step painted into the image again, then the whole
+// editor drawn.
+void BM_StepEditor_FullRepaint_1600_32Steps_AfterStepEdit (benchmark::State& state)
+{
+    StepRig rig;
+    auto& editor = rig.editor();
+    juce::Image target (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    paintInto (editor, target);
+    int i = 0;
+
+    for (auto _ : state)
+    {
+        editor.chooseStepLevel (i % 32, (i % 2) == 0 ? 0.3 : 0.8);
+        paintInto (editor, target);
+        benchmark::DoNotOptimize (target.getPixelAt (10, 10));
+        ++i;
+    }
+}
+BENCHMARK (BM_StepEditor_FullRepaint_1600_32Steps_AfterStepEdit)->Unit (benchmark::kMillisecond);
 
 // A repaint of the whole editor with nothing edited (the image drawn, the playing step over it).
 void BM_StepEditor_FullRepaint_1600_32Steps_Unchanged (benchmark::State& state)

@@ -61,8 +61,7 @@ StepSequencerEditor::StepSequencerEditor (NuboChordComponent_Base* panel)
 {
     m_owner = panel;
     StepPattern::makeDefault (m_pattern);
-
-    m_image.setImagePaintFunk ([this] (juce::Graphics& g, DrawableImage_FunctionalImage*) { paintContent (g); });
+    setOpaque (true);
 
     m_menuShower = [this] (juce::PopupMenu menu, std::function<void (int)> apply) {
         menu.setLookAndFeel (m_popupLook.get());
@@ -85,7 +84,7 @@ StepSequencerEditor::~StepSequencerEditor()
 //==============================================================================
 int StepSequencerEditor::headerHeight() const noexcept
 {
-    return juce::jlimit (juce::jmin (12, getHeight()), 28, getHeight() / 5);
+    return juce::jlimit (juce::jmin (12, getHeight()), 40, getHeight() / 5);
 }
 
 juce::Rectangle<int> StepSequencerEditor::getStepCountBounds() const noexcept
@@ -117,7 +116,7 @@ juce::Rectangle<int> StepSequencerEditor::getStepBounds (int index) const noexce
 juce::Rectangle<int> StepSequencerEditor::getLevelArea (int index) const noexcept
 {
     const auto cell = getStepBounds (index).reduced (4, 3);
-    const int band = juce::jlimit (8, 24, cell.getHeight() / 4);
+    const int band = juce::jlimit (8, 40, cell.getHeight() / 4);
     return cell.withTrimmedTop (band).withTrimmedBottom (band);
 }
 
@@ -137,11 +136,23 @@ StepSequencerEditor::Target StepSequencerEditor::findTargetAt (juce::Point<int> 
 }
 
 //==============================================================================
-void StepSequencerEditor::edited (const juce::String& line)
+void StepSequencerEditor::invalidateContent (int step)
 {
-    m_image.setRedrawFlag (true);
+    if (step < 0 || (m_staleStep >= 0 && m_staleStep != step))
+        m_contentStale = true;
+    else if (! m_contentStale)
+        m_staleStep = step;
+}
+
+void StepSequencerEditor::edited (const juce::String& line, int step)
+{
+    invalidateContent (step);
     post (line);
-    repaint();
+
+    if (step >= 0)
+        repaint (getStepBounds (step));
+    else
+        repaint();
 
     if (m_owner != nullptr)
         m_owner->stepSequencerChanged();
@@ -160,7 +171,7 @@ void StepSequencerEditor::chooseStepType (int index, const juce::String& typeNam
         return;
 
     StepPattern::setStepType (m_pattern, index, typeName);
-    edited ("Step " + juce::String (index + 1) + " Type : " + StepPattern::getStepTypeLabel (typeName));
+    edited ("Step " + juce::String (index + 1) + " Type : " + StepPattern::getStepTypeLabel (typeName), index);
 }
 
 void StepSequencerEditor::chooseStepLevel (int index, double level)
@@ -169,7 +180,7 @@ void StepSequencerEditor::chooseStepLevel (int index, double level)
         return;
 
     StepPattern::setStepLevel (m_pattern, index, level);
-    edited ("Step " + juce::String (index + 1) + " Level : " + levelText (StepPattern::getStepLevel (m_pattern, index)));
+    edited ("Step " + juce::String (index + 1) + " Level : " + levelText (StepPattern::getStepLevel (m_pattern, index)), index);
 }
 
 void StepSequencerEditor::chooseStepNoteOrder (int index, const juce::String& noteOrder)
@@ -178,7 +189,7 @@ void StepSequencerEditor::chooseStepNoteOrder (int index, const juce::String& no
         return;
 
     StepPattern::setStepNoteOrder (m_pattern, index, noteOrder);
-    edited ("Step " + juce::String (index + 1) + " Note Order : " + StepPattern::getNoteOrderLabel (noteOrder));
+    edited ("Step " + juce::String (index + 1) + " Note Order : " + StepPattern::getNoteOrderLabel (noteOrder), index);
 }
 
 void StepSequencerEditor::chooseStepCount (int count)
@@ -188,7 +199,7 @@ void StepSequencerEditor::chooseStepCount (int count)
     if (m_hover.part == Part::step && m_hover.step >= m_pattern.getStepCount())
         m_hover = {};
 
-    edited ("Step Count : " + juce::String (m_pattern.getStepCount()));
+    edited ("Step Count : " + juce::String (m_pattern.getStepCount()), -1);
 }
 
 void StepSequencerEditor::turnStepLength (int delta)
@@ -204,7 +215,7 @@ void StepSequencerEditor::chooseStepLength (const juce::String& name)
         return;
 
     StepPattern::setStepLengthName (m_pattern, name);
-    edited ("Step Length : " + name);
+    edited ("Step Length : " + name, -1);
 }
 
 //==============================================================================
@@ -352,19 +363,37 @@ void StepSequencerEditor::patternReplaced()
 {
     m_hover = {};
     m_pressed = {};
-    m_image.setRedrawFlag (true);
+    invalidateContent (-1);
     repaint();
 }
 
 bool StepSequencerEditor::isImageOutOfDate() const noexcept
 {
-    return m_image.isRedrawNeeded() || m_imageLanguage != Define_ChordName::m_laguageMode;
+    return m_contentStale || m_staleStep >= 0 || m_imageLanguage != Define_ChordName::m_laguageMode;
 }
 
 //==============================================================================
 void StepSequencerEditor::resized()
 {
-    m_image.setImageSize (juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
+    m_faces.clear();
+    m_content = getWidth() > 0 && getHeight() > 0 ? juce::Image (juce::Image::RGB, getWidth(), getHeight(), false) : juce::Image();
+    invalidateContent (-1);
+}
+
+const juce::Image& StepSequencerEditor::faceFor (const juce::String& typeName, int width, int height)
+{
+    const auto colour = faceColourOf (typeName);
+    const auto key = colour.toString() + "_" + juce::String (width) + "x" + juce::String (height);
+    auto& face = m_faces[key];
+
+    if (face.isNull())
+    {
+        face = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
+        juce::Graphics g (face);
+        paintFace (g, face.getBounds(), colour);
+    }
+
+    return face;
 }
 
 void StepSequencerEditor::visibilityChanged()
@@ -382,10 +411,28 @@ void StepSequencerEditor::paint (juce::Graphics& g)
     if (m_imageLanguage != Define_ChordName::m_laguageMode)
     {
         m_imageLanguage = Define_ChordName::m_laguageMode;
-        m_image.setRedrawFlag (true);
+        invalidateContent (-1);
     }
 
-    m_image.drawTextureTo (g, 0, 0, false);
+    if (m_content.isNull())
+        return;
+
+    if (m_contentStale)
+    {
+        juce::Graphics content (m_content);
+        paintContent (content);
+    }
+    else if (m_staleStep >= 0)
+    {
+        juce::Graphics content (m_content);
+        content.reduceClipRegion (getStepBounds (m_staleStep));
+        content.fillAll (RYBColorHelper::m_Dark_B_Col.colour);
+        paintStep (content, m_staleStep, false, false);
+    }
+
+    m_contentStale = false;
+    m_staleStep = -1;
+    g.drawImageAt (m_content, 0, 0);
 
     if (m_hover.part == Part::step && m_hover.step != m_playingStep)
         paintStep (g, m_hover.step, true, false);
@@ -448,7 +495,7 @@ void StepSequencerEditor::paintStep (juce::Graphics& g, int index, bool hovered,
 
     const auto type = StepPattern::getStepType (m_pattern, index);
     const bool sounding = StepPattern::isSoundingType (type);
-    paintFace (g, cell, faceColourOf (type));
+    g.drawImageAt (faceFor (type, cell.getWidth(), cell.getHeight()), cell.getX(), cell.getY());
 
     const auto level = getLevelArea (index);
     const int band = juce::jmax (1, level.getY() - cell.getY());
@@ -478,7 +525,7 @@ void StepSequencerEditor::paintStep (juce::Graphics& g, int index, bool hovered,
     {
         // A tie: the sound of the step before goes on.
         const float y = (float) level.getCentreY();
-        const juce::Line<float> line ((float) cell.getX() - 2.0f, y, (float) level.getRight() - 2.0f, y);
+        const juce::Line<float> line ((float) cell.getX(), y, (float) level.getRight() - 2.0f, y);
         g.setColour (RYBColorHelper::m_NuboChord_PitchColor_ChordTone.colour.darker (0.3f));
         g.drawArrow (line, juce::jmax (2.0f, (float) band / 6.0f), (float) band / 2.0f, (float) band / 2.0f);
     }

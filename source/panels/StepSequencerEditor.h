@@ -5,6 +5,7 @@
 #include "widgets/DrawableImage_Bass.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace nubo
@@ -24,8 +25,9 @@ namespace nubo
     While a press of the panel plays the pattern, the step being played is highlighted: a timer
     runs only then and reads the sequencer's position without locking.
 
-    The header and steps are painted into an image that is drawn again only after an edit, a
-    resize or a language switch; the pointed-at and the playing step are painted over it.
+    The header and steps are painted into an image that is painted again only where an edit
+    changed it, after a resize or after a language switch; the cell faces are images too. The
+    pointed-at and the playing step are painted over it.
 */
 class StepSequencerEditor final : public juce::Component
     , public NuboChordComponent_Base::_nuboChord_ChildComponent_Base
@@ -138,7 +140,14 @@ public:
 private:
     void timerCallback() override { followPlayback(); }
 
-    void edited (const juce::String& line);
+    /** After an edit: post, repaint and tell the panel. step is the one step that changed, or -1
+        when the whole pattern may have. */
+    void edited (const juce::String& line, int step);
+    /** The content image must be painted again: all of it (step -1) or one step. */
+    void invalidateContent (int step);
+    /** The face of a step cell of that kind and size, painted once and kept until the next
+        resize. */
+    const juce::Image& faceFor (const juce::String& typeName, int width, int height);
     void repaintTarget (const Target& target);
     void setHover (const Target& target);
     void showMenu (juce::PopupMenu menu, std::function<void (int)> apply);
@@ -149,8 +158,12 @@ private:
     int headerHeight() const noexcept;
 
     StepSequencer_Bass m_pattern;
-    DrawableImage_FunctionalImage m_image;
+    // The header and the steps as last painted (opaque), and what of it is out of date.
+    juce::Image m_content;
+    bool m_contentStale = true;
+    int m_staleStep = -1;
     int m_imageLanguage = -1;
+    std::map<juce::String, juce::Image> m_faces;
     std::unique_ptr<juce::LookAndFeel> m_popupLook;
     MenuShower m_menuShower;
 
