@@ -137,6 +137,10 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
         texts.chordProgressionState = panel->toXMLString();
 
     m_processor.storeEditorStateTexts (texts);
+
+    // A MIDI keyboard plays the set-up as it is now.
+    if (texts.keyboardChordMode != 0)
+        m_processor.publishKeyboardChordsFromTexts();
 }
 
 void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
