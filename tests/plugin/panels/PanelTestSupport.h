@@ -4,7 +4,9 @@
 #include "editor/NotificationText.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/ChordButton.h"
+#include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "panels/PianoRollButton.h"
 #include "panels/SettingRoulettes.h"
 #include "plugin/widgets/WidgetTestHelpers.h"
@@ -34,10 +36,11 @@ struct RecordingStrip final : NotificationText_Base
     juce::String newest() const { return getHistory().empty() ? juce::String() : getHistory().front(); }
 };
 
-/** A processor that emits MIDI, one Default Mode panel on it at 647 × 369 with a strip. */
-struct PanelRig
+/** A processor that emits MIDI, one mode panel on it at 647 × 369 with a strip. */
+template <typename Panel>
+struct BasicPanelRig
 {
-    PanelRig()
+    BasicPanelRig()
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         processor = std::make_unique<NuboChord2AudioProcessor>();
@@ -46,13 +49,13 @@ struct PanelRig
         processor->setRateAndBufferSizeDetails (48000.0, 512);
         block(); // the first block starts from an empty queue
 
-        panel = std::make_unique<NuboChordComponent_ButtonMode> (processor.get(), 7);
+        panel = std::make_unique<Panel> (processor.get(), 7);
         panel->setNotificationTextComponent (&strip);
         panel->setBounds (0, 0, 647, 369);
-        panel->setVisible (true); // as the editor shows its Default Mode panel
+        panel->setVisible (true); // as the editor shows its mode panel
     }
 
-    ~PanelRig() { panel.reset(); }
+    ~BasicPanelRig() { panel.reset(); }
 
     std::vector<std::string> block (int numSamples = 512)
     {
@@ -68,8 +71,13 @@ struct PanelRig
 
     RecordingStrip strip;
     std::unique_ptr<NuboChord2AudioProcessor> processor;
-    std::unique_ptr<NuboChordComponent_ButtonMode> panel;
+    std::unique_ptr<Panel> panel;
 };
+
+/** The Default Mode panel. */
+using PanelRig = BasicPanelRig<NuboChordComponent_ButtonMode>;
+/** The Circle Of Fifth Mode panel. */
+using CircleOfFifthRig = BasicPanelRig<NuboChordComponent_CircleOfFifth>;
 
 /** The record a roulette shows in its cell k. */
 inline One_RouletButton_Info* recordInCell (RouletteButton& roulette, int k = 0)
