@@ -20,6 +20,7 @@ if [ "$want_tests" -eq 1 ]; then
         libgtest-dev libgmock-dev libbenchmark-dev clang-format
         liblilv-dev lilv-utils lv2-dev
         xvfb xauth
+        xdotool x11-utils imagemagick
     )
 fi
 

@@ -7,12 +7,6 @@
 namespace
 {
 
-/** One GUI initialisation for the whole program, made on the thread that runs the benchmarks. */
-void ensureGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 juce::StringArray keyNames (int count)
 {
     juce::StringArray names;
@@ -53,7 +47,6 @@ void paintInto (juce::Component& component, juce::Image& target)
 
 void BM_RouletteType4_24Cells_1600x100_Cached (benchmark::State& state)
 {
-    ensureGui();
     KeyRow row;
     juce::Image target (juce::Image::ARGB, 1600, 100, true);
     paintInto (row.roulette, target); // renders the faces once
@@ -73,7 +66,6 @@ juce::StringArray fifths()
 
 void BM_Wheel_600x600_Cached (benchmark::State& state)
 {
-    ensureGui();
     nubo::RoulletCircleButton_Double wheel (fifths(), { "Am", "Em", "Bm", "F#m", "C#m", "G#m", "D#m", "Bbm", "Fm", "Cm", "Gm", "Dm" });
     wheel.setBounds (0, 0, 600, 600);
     juce::Image target (juce::Image::ARGB, 600, 600, true);
@@ -89,7 +81,6 @@ BENCHMARK (BM_Wheel_600x600_Cached)->Unit (benchmark::kMillisecond);
 
 void BM_Wheel_600x600_ForcedRedraw (benchmark::State& state)
 {
-    ensureGui();
     nubo::RoulletCircleButton_Double wheel (fifths(), { "Am", "Em", "Bm", "F#m", "C#m", "G#m", "D#m", "Bbm", "Fm", "Cm", "Gm", "Dm" });
     wheel.setBounds (0, 0, 600, 600);
     juce::Image target (juce::Image::ARGB, 600, 600, true);

@@ -1,5 +1,7 @@
 #include "engine/NuboChord2AudioProcessor.h"
 
+#include "editor/NuboChord2AudioProcessorEditor.h"
+
 NuboChord2AudioProcessor::NuboChord2AudioProcessor()
 {
     positionInfo.bpm = 0.0;
@@ -39,12 +41,12 @@ const juce::String NuboChord2AudioProcessor::getName() const
 
 bool NuboChord2AudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 juce::AudioProcessorEditor* NuboChord2AudioProcessor::createEditor()
 {
-    return nullptr;
+    return new NuboChord2AudioProcessorEditor (*this);
 }
 
 //==============================================================================
@@ -101,20 +103,91 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
 }
 
 //==============================================================================
+namespace
+{
+bool isOnMessageThread()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->isThisTheMessageThread();
+}
+} // namespace
+
+nubo::PluginStateTexts NuboChord2AudioProcessor::getStateTextsCopy() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return state;
+}
+
+bool NuboChord2AudioProcessor::storeEditorStateTexts (const nubo::PluginStateTexts& fromEditor)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (editorReloadPending)
+        return false;
+
+    state = fromEditor;
+    return true;
+}
+
+bool NuboChord2AudioProcessor::isEditorReloadPending() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return editorReloadPending;
+}
+
+void NuboChord2AudioProcessor::reloadOpenEditor()
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        editorReloadPending = false;
+    }
+
+    if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
+        editor->loadPicthChordInfoFromPlugin();
+}
+
+// On the message thread an open editor's panels are read (save) and written (restore) directly.
+// On any other thread no component is touched: the editor keeps the texts current from the
+// message thread, a save writes the texts as they are, and a restore stores them and leaves the
+// reload of an open editor to the message thread.
 void NuboChord2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
-        editor->savePicthChordInfoToPlugin();
+    if (isOnMessageThread())
+    {
+        // A restore from another thread that the editor has not shown yet comes first.
+        editorReloader.handleUpdateNowIfNeeded();
 
-    nubo::PluginStateFormat::write (state, destData);
+        if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
+            editor->savePicthChordInfoToPlugin();
+    }
+
+    nubo::PluginStateFormat::write (getStateTextsCopy(), destData);
 }
 
 void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A block that holds no document is ignored entirely: texts and wheel style stay, and an open
     // editor is not reloaded.
-    if (! nubo::PluginStateFormat::read (data, sizeInBytes, state))
+    const auto document = nubo::PluginStateFormat::readDocument (data, sizeInBytes);
+
+    if (document == nullptr)
         return;
+
+    const bool onMessageThread = isOnMessageThread();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        nubo::PluginStateFormat::applyDocument (*document, state);
+        editorReloadPending = ! onMessageThread;
+    }
+
+    if (! onMessageThread)
+    {
+        editorReloader.triggerAsyncUpdate();
+        return;
+    }
+
+    editorReloader.cancelPendingUpdate();
 
     if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
         editor->loadPicthChordInfoFromPlugin();

@@ -63,20 +63,49 @@ public:
     /** The tempo the last block read from the host, 0 when it gave none. */
     double getLastBpm() const noexcept { return positionInfo.bpm; }
 
-    /** The chord-state texts and wheel style kept while no editor is open. */
+    /** The chord-state texts and wheel style kept while no editor is open. Direct access is for
+        the message thread while no other thread makes state calls; elsewhere use the copies. */
     nubo::PluginStateTexts& getStateTexts() noexcept { return state; }
     const nubo::PluginStateTexts& getStateTexts() const noexcept { return state; }
+
+    /** A copy of the texts and wheel style, taken under the state lock (any thread). */
+    nubo::PluginStateTexts getStateTextsCopy() const;
+
+    /** Stores the texts an open editor copied from its panels (message thread). Ignored, returning
+        false, while a restore made on another thread waits to be loaded into the editor: the
+        panels are older than the stored texts then. */
+    bool storeEditorStateTexts (const nubo::PluginStateTexts& fromEditor);
+
+    /** Whether a restore made on another thread still waits to be loaded into an open editor. */
+    bool isEditorReloadPending() const;
 
     int editorWidth = 647;
     int editorHeight = 400;
 
 private:
     void readTempo();
+    /** Loads the stored texts into the open editor (message thread). */
+    void reloadOpenEditor();
+
+    /** Hands the reload of an open editor from a restore on another thread to the message thread;
+        a pending reload dies with the processor. */
+    struct EditorReloader final : public juce::AsyncUpdater
+    {
+        explicit EditorReloader (NuboChord2AudioProcessor& p)
+            : owner (p)
+        {}
+        void handleAsyncUpdate() override { owner.reloadOpenEditor(); }
+        NuboChord2AudioProcessor& owner;
+    };
 
     std::atomic<bool> resetQueueOnNextBlock { true };
     bool midiOutputEnabled = false;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     nubo::PluginStateTexts state;
+    // Guards state and editorReloadPending between the message thread and the host's state calls.
+    juce::CriticalSection stateLock;
+    bool editorReloadPending = false;
+    EditorReloader editorReloader { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessor)
 };

@@ -50,7 +50,7 @@ Wheel::StyleFunction Style::makeStyle (int index)
             return;
 
         wheel->setRadiusRatioPair (1.0f, v.innerRadiusRatio);
-        wheel->setSplitRatioOfAllSegments (v.splitRatio);
+        wheel->setSplitRatio (v.splitRatio);
         wheel->setColourStyle (v.hueStart, v.hueRange, v.saturation, v.brightness, v.greyscale);
         wheel->setLabelColour (v.labelColour);
 
@@ -110,26 +110,9 @@ void Wheel::setRadiusRatioPair (float outerRatio, float innerRatio)
     setRadiusRatios (outerRatio, innerRatio);
 }
 
-void Wheel::setSplitRatioOfAllSegments (float ratio)
-{
-    for (auto* segment : m_segments)
-        if (auto* twoBands = dynamic_cast<One_CircleButton_Double*> (segment))
-            twoBands->m_splitRatio = ratio;
-
-    _replaceAndRedraw();
-}
-
 void Wheel::setSubSectorsOfAllSegments (int count)
 {
-    const int n = juce::jlimit (1, maxSubSectors, count);
-
-    for (auto* segment : m_segments)
-    {
-        segment->m_subFigureCount = n;
-        segment->_createCicrlceArray();
-    }
-
-    _replaceAndRedraw();
+    setSubFigureCount (juce::jlimit (1, maxSubSectors, count));
 }
 
 void Wheel::runCurrentStyle()

@@ -75,8 +75,6 @@ public:
     // What the styles set.
     /** Sets the outer, then the inner radius ratio, each re-placing the segments. */
     void setRadiusRatioPair (float outerRatio, float innerRatio);
-    /** The band split of every segment, re-placing the segments. */
-    void setSplitRatioOfAllSegments (float ratio);
     /** The sub-sector count of every segment (limited to 1 … 10), rebuilt and re-placed. */
     void setSubSectorsOfAllSegments (int count);
     void setLabelColour (juce::Colour colour) { m_textColour = colour; }

@@ -3,7 +3,7 @@
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"

@@ -43,21 +43,28 @@ namespace
         return store().faces;
     }
 
+    struct FontCacheShutdown;
+
+    // The shutdown hook of the current JUCE lifetime, or nullptr. A plain pointer (no destructor):
+    // JUCE may start and shut down several times in one process, and the hook is made again for
+    // every lifetime in which fonts are used. A process that exits with JUCE running keeps it
+    // reachable here.
+    FontCacheShutdown* shutdownHook = nullptr;
+
     /** Empties the font cache when JUCE shuts down, before the typeface machinery goes away. */
     struct FontCacheShutdown final : public juce::DeletedAtShutdown
     {
-        ~FontCacheShutdown() override { FontManager::releaseAll(); }
+        ~FontCacheShutdown() override
+        {
+            FontManager::releaseAll();
+            shutdownHook = nullptr;
+        }
     };
 
     void registerShutdownOnce()
     {
-        static bool registered = false;
-
-        if (! registered)
-        {
-            registered = true;
-            new FontCacheShutdown();
-        }
+        if (shutdownHook == nullptr)
+            shutdownHook = new FontCacheShutdown();
     }
 
     juce::Font embeddedFont (FontManager::EmbeddedFace face, int size, float extraKerning)

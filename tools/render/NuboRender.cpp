@@ -1,15 +1,21 @@
 // Renders a gallery of the editor's controls to PNG files without a display:
 //     nubo_render <output folder> [width] [height]
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
+//     nubo_render --editor <output folder>
+// renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
+// English and in Japanese.
 
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
+#include "editor/NuboChord2AudioProcessorEditor.h"
 #include "editor/NotificationText.h"
 #include "theory/Define_ChordName.h"
+#include "theory/PitchNameInfo.h"
 #include "widgets/DrawableImage_Bass.h"
 #include "widgets/FontManager.h"
-#include "widgets/RYBColor.h"
 #include "widgets/RouletteButton.h"
 #include "widgets/RoulletCircleButton.h"
+#include "widgets/RYBColor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,15 +23,11 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 juce::StringArray keyNames (int count)
 {
-    const juce::StringArray names { "C", utf8 (u8"C\uff03"), "D", utf8 (u8"D\uff03"), "E", "F", utf8 (u8"F\uff03"),
-                                    "G", utf8 (u8"G\uff03"), "A", utf8 (u8"A\uff03"), "B" };
+    const juce::StringArray names { "C", nubo::utf8Text (u8"C\uff03"), "D", nubo::utf8Text (u8"D\uff03"), "E", "F", nubo::utf8Text (u8"F\uff03"),
+                                    "G", nubo::utf8Text (u8"G\uff03"), "A", nubo::utf8Text (u8"A\uff03"), "B" };
     juce::StringArray out;
 
     for (int i = 0; i < count; ++i)
@@ -95,7 +97,7 @@ public:
 
         strip.textColour = juce::Colours::white;
         strip.setVisiblueLineNum (1);
-        strip.addNotificationText (utf8 (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
+        strip.addNotificationText (nubo::utf8Text (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
 
         for (auto* c : std::initializer_list<juce::Component*> { &background, &oneCell, &chordStack, &keysType2, &keysType4,
                                                                  &wheelDefault, &wheelRainbow, &wheelGrey, &strip, &selector })
@@ -159,13 +161,67 @@ bool writePng (juce::Component& component, const juce::File& file, bool withPare
     juce::PNGImageFormat png;
     return png.writeImageToStream (image, out);
 }
+void setLanguage (int mode)
+{
+    nubo::Define_ChordName::m_laguageMode = mode;
+    nubo::PitchNameInfo::m_laguageMode = mode;
+}
+
+/** The whole editor on a processor of its own, in each language, at both sizes. */
+bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder)
+{
+    bool ok = true;
+
+    for (const int language : { 1, 0 })
+    {
+        setLanguage (language);
+        const juce::String suffix = language == 1 ? "en" : "ja";
+
+        for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
+        {
+            NuboChord2AudioProcessor processor;
+            processor.editorWidth = size.x;
+            processor.editorHeight = size.y;
+            NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
+            const auto size_name = juce::String (size.x) + "x" + juce::String (size.y);
+
+            ok &= writePng (editor, outFolder.getChildFile ("editor_default_" + size_name + "_" + suffix + ".png"), false);
+
+            editor.getTopComponent().showInformationPage();
+            ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
+        }
+    }
+
+    setLanguage (1);
+    return ok;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (argc >= 3 && juce::String (argv[1]) == "--editor")
+    {
+        const juce::ScopedJuceInitialiser_GUI gui;
+        const auto outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[2]));
+        const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getNonexistentChildFile ("nubo_render_settings", "", false);
+
+        if (! outFolder.createDirectory() || ! scratch.createDirectory())
+        {
+            std::cerr << "cannot create " << outFolder.getFullPathName() << "\n";
+            return 1;
+        }
+
+        const bool ok = renderEditor (outFolder, scratch);
+        scratch.deleteRecursively();
+        nubo::FontManager::releaseAll();
+        std::cout << (ok ? "wrote " : "failed writing ") << outFolder.getFullPathName() << "\n";
+        return ok ? 0 : 1;
+    }
+
     if (argc < 2)
     {
-        std::cerr << "usage: nubo_render <output folder> [width] [height]\n";
+        std::cerr << "usage: nubo_render <output folder> [width] [height] | nubo_render --editor <output folder>\n";
         return 2;
     }
 

@@ -36,8 +36,9 @@ struct RecordingStrip final : NotificationText_Base
     juce::String newest() const { return getHistory().empty() ? juce::String() : getHistory().front(); }
 };
 
-/** A processor that emits MIDI, one mode panel on it at 647 × 369 with a strip. */
-template <typename Panel>
+/** A processor that emits MIDI and one mode panel on it (Default Mode unless named) at 647 × 369,
+    with a strip. */
+template <typename PanelType = NuboChordComponent_ButtonMode, int panelArgument = 7>
 struct BasicPanelRig
 {
     BasicPanelRig()
@@ -49,7 +50,7 @@ struct BasicPanelRig
         processor->setRateAndBufferSizeDetails (48000.0, 512);
         block(); // the first block starts from an empty queue
 
-        panel = std::make_unique<Panel> (processor.get(), 7);
+        panel = std::make_unique<PanelType> (processor.get(), panelArgument);
         panel->setNotificationTextComponent (&strip);
         panel->setBounds (0, 0, 647, 369);
         panel->setVisible (true); // as the editor shows its mode panel
@@ -71,12 +72,10 @@ struct BasicPanelRig
 
     RecordingStrip strip;
     std::unique_ptr<NuboChord2AudioProcessor> processor;
-    std::unique_ptr<Panel> panel;
+    std::unique_ptr<PanelType> panel;
 };
 
-/** The Default Mode panel. */
-using PanelRig = BasicPanelRig<NuboChordComponent_ButtonMode>;
-/** The Circle Of Fifth Mode panel. */
+using PanelRig = BasicPanelRig<>;
 using CircleOfFifthRig = BasicPanelRig<NuboChordComponent_CircleOfFifth>;
 
 /** The record a roulette shows in its cell k. */

@@ -1,0 +1,172 @@
+#include "editor/NuboChord2AudioProcessorEditor.h"
+
+#include "panels/NuboChordComponent_Base.h"
+#include "widgets/FontManager.h"
+#include "widgets/RYBColor.h"
+
+namespace nubo
+{
+
+CustomResizerComponent::CustomResizerComponent (juce::Component* editor, juce::ComponentBoundsConstrainer* boundsConstrainer)
+    : juce::ResizableCornerComponent (editor, boundsConstrainer)
+    , m_editor (editor)
+{
+}
+
+void CustomResizerComponent::mouseDown (const juce::MouseEvent& e)
+{
+    juce::ResizableCornerComponent::mouseDown (e);
+    m_layoutEnabled = false;
+
+    if (m_mouseDownFunc)
+        m_mouseDownFunc (e);
+}
+
+void CustomResizerComponent::mouseUp (const juce::MouseEvent& e)
+{
+    juce::ResizableCornerComponent::mouseUp (e);
+    m_layoutEnabled = true;
+
+    if (m_editor != nullptr)
+        m_editor->resized();
+
+    if (m_mouseUpFunc)
+        m_mouseUpFunc (e);
+}
+
+} // namespace nubo
+
+//==============================================================================
+NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioProcessor& owner, juce::File settingsFolder)
+    : juce::AudioProcessorEditor (owner)
+    , m_processor (owner)
+    , m_top (this, &owner, std::move (settingsFolder))
+{
+    m_constrainer.setMinimumSize (minimumWidth, minimumHeight);
+    m_constrainer.setMaximumSize (maximumWidth, maximumHeight);
+    m_constrainer.setFixedAspectRatio (0.0);
+
+    m_resizer = std::make_unique<nubo::CustomResizerComponent> (this, &m_constrainer);
+
+    addAndMakeVisible (m_top);
+    addAndMakeVisible (*m_resizer);
+
+    // Hosts may resize the window too, within the same limits; the grip is our own.
+    setResizable (true, false);
+    setConstrainer (&m_constrainer);
+    setSize (m_processor.editorWidth, m_processor.editorHeight);
+
+    loadPicthChordInfoFromPlugin();
+
+    for (auto* panel : m_top.getAllPanels())
+        panel->addListner (&m_stateWatcher);
+
+    // From now on the processor's texts are the panels' states.
+    savePicthChordInfoToPlugin();
+}
+
+NuboChord2AudioProcessorEditor::~NuboChord2AudioProcessorEditor()
+{
+    nubo::FontManager::clearCache();
+
+    m_stateWatcher.cancelPendingUpdate();
+
+    for (auto* panel : m_top.getAllPanels())
+        panel->removeListener (&m_stateWatcher);
+
+    savePicthChordInfoToPlugin();
+
+    setConstrainer (nullptr);
+    m_resizer.reset();
+}
+
+void NuboChord2AudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (nubo::RYBColorHelper::m_Dark_A_Col.colour.darker (0.4f));
+}
+
+void NuboChord2AudioProcessorEditor::resized()
+{
+    const int width = getWidth(), height = getHeight();
+
+    if (width < 1 || height < 1 || m_resizer == nullptr || ! m_resizer->isLayoutEnabled())
+        return;
+
+    const juce::Rectangle<int> topBounds (0, 0, width, height);
+
+    if (m_lastTopBounds == topBounds)
+        return;
+
+    m_lastTopBounds = topBounds;
+    m_top.setBounds (topBounds);
+    ++m_layoutCount;
+
+    const int g = juce::jmin (width, 25), k = juce::jmin (height, 25);
+    m_resizer->setBounds (width - g, height - k, g, k);
+
+    m_processor.editorWidth = width;
+    m_processor.editorHeight = height;
+}
+
+void NuboChord2AudioProcessorEditor::flushPendingStateCopy()
+{
+    m_stateWatcher.handleUpdateNowIfNeeded();
+}
+
+void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
+{
+    using Mode = nubo::NuboChordComponent_Top::Mode;
+
+    auto texts = m_processor.getStateTextsCopy();
+
+    if (auto* panel = m_top.getPanel (Mode::defaultMode))
+        texts.buttonModeState = panel->toXMLString();
+
+    if (auto* panel = m_top.getPanel (Mode::circleOfFifthMode))
+        texts.circleOfFifthModeState = panel->toXMLString();
+
+    if (auto* panel = m_top.getPanel (Mode::analysisMode1))
+        texts.pitchAnalysisIState = panel->toXMLString();
+
+    if (auto* panel = m_top.getPanel (Mode::analysisMode2))
+        texts.pitchAnalysisIIState = panel->toXMLString();
+
+    // The wheel style is kept as it is while there is no Circle Of Fifth panel to read it from.
+
+    if (auto* panel = m_top.getPanel (Mode::advancedMode))
+        texts.chordProgressionState = panel->toXMLString();
+
+    m_processor.storeEditorStateTexts (texts);
+}
+
+void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
+{
+    using Mode = nubo::NuboChordComponent_Top::Mode;
+
+    const auto texts = m_processor.getStateTextsCopy();
+
+    if (auto* panel = m_top.getPanel (Mode::defaultMode))
+    {
+        panel->fromXMLString (texts.buttonModeState);
+        panel->syncInitializeInformationArea();
+    }
+
+    if (auto* panel = m_top.getPanel (Mode::circleOfFifthMode))
+    {
+        panel->fromXMLString (texts.circleOfFifthModeState);
+        panel->syncInitializeInformationArea();
+    }
+
+    m_top.setPitchAnalysisEditor_I_XMLStr (texts.pitchAnalysisIState);
+    m_top.setPitchAnalysisEditor_II_XMLStr (texts.pitchAnalysisIIState);
+
+    // The wheel style is applied by the Circle Of Fifth panel, when there is one.
+
+    if (auto* panel = m_top.getPanel (Mode::advancedMode); panel != nullptr && texts.chordProgressionState.isNotEmpty())
+    {
+        panel->fromXMLString (texts.chordProgressionState);
+        panel->syncInitializeInformationArea();
+    }
+
+    repaint();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "editor/NuboChordComponent_Top.h"
+#include "engine/NuboChord2AudioProcessor.h"
+#include "performance/PitchChordManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+namespace nubo
+{
+
+/**
+    The editor's corner grip. While it is dragged the window follows the mouse but the editor
+    lays nothing out; the content is laid out once, when the mouse is released.
+*/
+class CustomResizerComponent final : public juce::ResizableCornerComponent
+{
+public:
+    CustomResizerComponent (juce::Component* editor, juce::ComponentBoundsConstrainer* boundsConstrainer);
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** Clear while a corner drag is in progress. */
+    bool isLayoutEnabled() const noexcept { return m_layoutEnabled; }
+
+    std::function<void (const juce::MouseEvent&)> m_mouseDownFunc;
+    std::function<void (const juce::MouseEvent&)> m_mouseUpFunc;
+
+private:
+    juce::Component* m_editor = nullptr;
+    bool m_layoutEnabled = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomResizerComponent)
+};
+
+} // namespace nubo
+
+/**
+    The plug-in's editor: the top component filling the window and a corner grip. It opens at the
+    size the processor keeps, loads the panels' chord states from the processor as its last
+    construction step and hands them back as its first destruction step.
+
+    While it is open it keeps the processor's texts current: every change of a panel's chord state
+    is copied into the processor (coalesced, on the message thread), so that a host save on
+    another thread reads only the processor's texts.
+*/
+class NuboChord2AudioProcessorEditor final : public juce::AudioProcessorEditor
+    , public PanelStateExchange
+{
+public:
+    explicit NuboChord2AudioProcessorEditor (NuboChord2AudioProcessor& owner,
+                                             juce::File settingsFolder = nubo::ModifierKeySelectorComponent::_getSavingFileDirPath());
+    ~NuboChord2AudioProcessorEditor() override;
+
+    static constexpr int minimumWidth = 400;
+    static constexpr int minimumHeight = 247;
+    static constexpr int maximumWidth = 1600;
+    static constexpr int maximumHeight = 988;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void savePicthChordInfoToPlugin() override;
+    void loadPicthChordInfoFromPlugin() override;
+
+    nubo::NuboChordComponent_Top& getTopComponent() noexcept { return m_top; }
+    nubo::CustomResizerComponent& getResizer() noexcept { return *m_resizer; }
+    juce::ComponentBoundsConstrainer& getBoundsConstrainer() noexcept { return m_constrainer; }
+    juce::Rectangle<int> getLastTopBounds() const noexcept { return m_lastTopBounds; }
+    /** Number of layouts that reached the top component. */
+    int getLayoutCount() const noexcept { return m_layoutCount; }
+
+    /** Copies the panels' states into the processor now if a change is waiting to be copied. */
+    void flushPendingStateCopy();
+
+private:
+    /** Listens to every panel's chord state and copies the states into the processor, coalesced. */
+    class PanelStateWatcher final : public nubo::PitchChordManager::Listener
+        , public juce::AsyncUpdater
+    {
+    public:
+        explicit PanelStateWatcher (NuboChord2AudioProcessorEditor& e)
+            : editor (e)
+        {}
+        ~PanelStateWatcher() override { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override { editor.savePicthChordInfoToPlugin(); }
+
+        void onChangedMidiChannel (nubo::PitchChordManager*, int) override { triggerAsyncUpdate(); }
+        void onChangedChordRootPitchNum (nubo::PitchChordManager*, int) override { triggerAsyncUpdate(); }
+        void onChangedChordName (nubo::PitchChordManager*, juce::String) override { triggerAsyncUpdate(); }
+        void onChangedDurationType (nubo::PitchChordManager*, juce::String) override { triggerAsyncUpdate(); }
+        void onChangedMainKey (nubo::PitchChordManager*, int) override { triggerAsyncUpdate(); }
+        void onChangedOctaveOffset (nubo::PitchChordManager*, int) override { triggerAsyncUpdate(); }
+        void onChangedStartPos (nubo::PitchChordManager*, float) override { triggerAsyncUpdate(); }
+        void onChangedLastStartPos (nubo::PitchChordManager*, float) override { triggerAsyncUpdate(); }
+        void onChangedVelocity (nubo::PitchChordManager*, float) override { triggerAsyncUpdate(); }
+        void onChangedChordInvertType (nubo::PitchChordManager*, juce::String) override { triggerAsyncUpdate(); }
+        void onChangedPitchNameRoule (nubo::PitchChordManager*, nubo::PitchChordManager::PITCHNAME_SF_Roule) override
+        {
+            triggerAsyncUpdate();
+        }
+        void onChangedNoteOrderReplace (nubo::PitchChordManager*, juce::String) override { triggerAsyncUpdate(); }
+        void onChangedPitchScale (nubo::PitchChordManager*, nubo::PitchScale) override { triggerAsyncUpdate(); }
+        void onChangeSavedPitchChordManager (nubo::PitchChordManager*, nubo::PitchChordManager*) override { triggerAsyncUpdate(); }
+
+    private:
+        NuboChord2AudioProcessorEditor& editor;
+    };
+
+    NuboChord2AudioProcessor& m_processor;
+    nubo::NuboChordComponent_Top m_top;
+    juce::ComponentBoundsConstrainer m_constrainer;
+    std::unique_ptr<nubo::CustomResizerComponent> m_resizer;
+    juce::Rectangle<int> m_lastTopBounds;
+    int m_layoutCount = 0;
+    PanelStateWatcher m_stateWatcher { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessorEditor)
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "editor/NuboChord2AudioProcessorEditor.h"
+#include "plugin/widgets/WidgetTestHelpers.h"
+#include "theory/Define_ChordName.h"
+#include "theory/PitchNameInfo.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace nubo::test
+{
+
+/** A settings folder of the test's own, removed afterwards. */
+struct ScratchSettingsFolder
+{
+    ScratchSettingsFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nubo_editor_test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchSettingsFolder() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+inline std::unique_ptr<NuboChord2AudioProcessor> makeEditorProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto processor = std::make_unique<NuboChord2AudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor->enableAllBuses();
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    return processor;
+}
+
+/** Puts both language switches back to English when the test ends. */
+struct EnglishAfterTest
+{
+    ~EnglishAfterTest()
+    {
+        Define_ChordName::m_laguageMode = 1;
+        PitchNameInfo::m_laguageMode = 1;
+    }
+};
+
+/** A mouse event on component with its own press position (for drags). */
+inline juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> downAt, juce::Point<float> now,
+                                   juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+{
+    const auto time = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), now, mods, juce::MouseInputSource::defaultPressure, 0.0f,
+                             0.0f, 0.0f, 0.0f, &component, &component, time, downAt, time, 1, false);
+}
+
+/** Number of pixels of exactly that colour inside area of image. */
+inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff) == colour.withAlpha ((juce::uint8) 0xff)
+                && image.getPixelAt (x, y).getAlpha() == 0xff)
+                ++count;
+
+    return count;
+}
+
+} // namespace nubo::test
