@@ -2,6 +2,7 @@
 
 #include "editor/MenuIcons.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
@@ -31,7 +32,8 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     : m_editor (editor)
     , m_settingsFolder (std::move (settingsFolder))
 {
-    // The Circle Of Fifth, Analysis and advanced slots stay empty until those panels exist.
+    // The Analysis and advanced slots stay empty until those panels exist.
+    m_circleOfFifthPanel = std::make_unique<NuboChordComponent_CircleOfFifth> (scheduler, 7);
     m_buttonModePanel = std::make_unique<NuboChordComponent_ButtonMode> (scheduler, 7);
     m_informationPage = std::make_unique<InformationPanel> (m_settingsFolder);
 

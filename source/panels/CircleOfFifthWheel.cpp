@@ -204,6 +204,9 @@ void Wheel::onRightClick()
 
     runCurrentStyle();
     post ("Circle Of Fifth Style");
+
+    if (onStyleChanged)
+        onStyleChanged();
 }
 
 void Wheel::onWheel (const juce::MouseWheelDetails& wheel)

@@ -71,6 +71,9 @@ public:
 
     void _createButtonComponentsInfo() override;
 
+    /** Called after a right click has switched the style (not after applyStyleFromIndex). */
+    std::function<void()> onStyleChanged;
+
     //==============================================================================
     // What the styles set.
     /** Sets the outer, then the inner radius ratio, each re-placing the segments. */

@@ -184,8 +184,8 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
 
     const auto texts = processor->getStateTextsCopy();
     EXPECT_TRUE (texts.buttonModeState.contains ("PitchNameString"));
-    // The Circle Of Fifth and Analysis panels do not exist yet: their texts are left as they were.
-    EXPECT_TRUE (texts.circleOfFifthModeState.isEmpty());
+    EXPECT_TRUE (texts.circleOfFifthModeState.contains ("PitchNameString"));
+    // The Analysis panels do not exist yet: their texts are left as they were.
     EXPECT_TRUE (texts.pitchAnalysisIState.isEmpty());
     EXPECT_TRUE (texts.pitchAnalysisIIState.isEmpty());
     EXPECT_TRUE (texts.chordProgressionState.isEmpty());

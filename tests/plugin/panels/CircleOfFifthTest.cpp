@@ -12,42 +12,6 @@ namespace
 using namespace nubo;
 using namespace nubo::test;
 using Lines = std::vector<std::string>;
-using Wheel = NuboChordComponent_Base::_nuboChord_CircleOfFifth;
-
-Wheel& wheelOf (NuboChordComponent_Base& panel)
-{
-    return *panel._getCircleOfFifthButton();
-}
-
-One_CircleButton* segmentShowing (Wheel& wheel, const juce::String& name)
-{
-    for (auto* segment : wheel.getButtonSegments())
-        if (segment->m_info != nullptr && segment->m_info->m_name == name)
-            return segment;
-
-    return nullptr;
-}
-
-/** Where a segment's outer label sits on screen (the wheel is stretched to its bounds). */
-juce::Point<float> outerLabelPoint (Wheel& wheel, const One_CircleButton& segment)
-{
-    auto x = segment.m_textX, y = segment.m_textY;
-    wheel.getScaledMat().transformPoint (x, y);
-    return { x, y };
-}
-
-void clickSegment (Wheel& wheel, const juce::String& name, juce::ModifierKeys mods)
-{
-    auto* segment = segmentShowing (wheel, name);
-    ASSERT_NE (segment, nullptr) << name;
-    wheel.mouseDown (mouseEventAt (wheel, outerLabelPoint (wheel, *segment), mods));
-}
-
-void stepWheel (Wheel& wheel, float deltaY)
-{
-    // Over the top segment's outer band.
-    wheel.mouseWheelMove (mouseEventAt (wheel, outerLabelPoint (wheel, *wheel.getButtonSegments()[0])), nubo::test::wheel (deltaY));
-}
 
 juce::Rectangle<int> boundsOf (juce::Component* c)
 {
