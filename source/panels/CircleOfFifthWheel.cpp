@@ -131,6 +131,7 @@ void Wheel::runCurrentStyle()
     }
 
     _applyButtonInfoChange();
+    ++m_generation;
     repaint();
 }
 
@@ -143,6 +144,48 @@ void Wheel::applyStyleFromIndex (int index, int subSectorCount)
 }
 
 //==============================================================================
+Wheel::ComposeKey Wheel::currentComposeKey() const noexcept
+{
+    int hovered = -1;
+
+    for (int i = 0; i < m_segments.size(); ++i)
+        if (m_segments[i]->m_mouseOver)
+            hovered = i;
+
+    return { getWidth(), getHeight(), m_startIndex, hovered, m_generation, m_redraw, m_textColour.getARGB(), m_angle, m_scaleX, m_scaleY };
+}
+
+void Wheel::resized()
+{
+    RoulletCircleButton_Double::resized();
+    ++m_generation;
+}
+
+void Wheel::paint (juce::Graphics& g)
+{
+    if (g.getClipBounds().isEmpty() || getWidth() < 1 || getHeight() < 1)
+        return;
+
+    if (m_composed.isNull() || m_composed.getWidth() != getWidth() || m_composed.getHeight() != getHeight()
+        || ! (currentComposeKey() == m_composedKey))
+    {
+        if (m_composed.isNull() || m_composed.getWidth() != getWidth() || m_composed.getHeight() != getHeight())
+            m_composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        else
+            m_composed.clear (m_composed.getBounds());
+
+        {
+            juce::Graphics composer (m_composed);
+            RoulletCircleButton_Double::paint (composer);
+        }
+
+        m_composedKey = currentComposeKey(); // after painting: the segment picture is up to date now
+        ++m_composeCount;
+    }
+
+    g.drawImageAt (m_composed, 0, 0);
+}
+
 void Wheel::installClosures (One_CircleButtonInfo& record)
 {
     auto* r = &record;

@@ -71,6 +71,14 @@ public:
 
     void _createButtonComponentsInfo() override;
 
+    /** Draws the wheel from a picture of the whole wheel (segments, labels, outlines, centre
+        text), composed again only when something it shows has changed. */
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** How often the whole-wheel picture has been composed. */
+    int getComposeCount() const noexcept { return m_composeCount; }
+
     /** Called after a right click has switched the style (not after applyStyleFromIndex). */
     std::function<void()> onStyleChanged;
 
@@ -91,9 +99,31 @@ private:
     void runCurrentStyle();
     void paintCentreName (juce::Graphics& g);
 
+    /** What the composed picture depends on besides the records' fixed names. */
+    struct ComposeKey
+    {
+        int width, height, startIndex, hovered, generation;
+        bool redrawPending;
+        juce::uint32 labelColour;
+        float angle, scaleX, scaleY;
+
+        bool operator== (const ComposeKey& o) const noexcept
+        {
+            return width == o.width && height == o.height && startIndex == o.startIndex && hovered == o.hovered
+                && generation == o.generation && redrawPending == o.redrawPending && labelColour == o.labelColour && angle == o.angle
+                && scaleX == o.scaleX && scaleY == o.scaleY;
+        }
+    };
+    ComposeKey currentComposeKey() const noexcept;
+
     std::vector<StyleFunction> m_styles;
     int m_styleIndex = 0;
     int m_subSectorCount = 2;
+
+    juce::Image m_composed;
+    ComposeKey m_composedKey {};
+    int m_generation = 0;
+    int m_composeCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (_nuboChord_CircleOfFifth)
 };

@@ -152,15 +152,22 @@ TEST (CircleOfFifthWheel, WheelStepMakesTheTopKeyTheMainKey)
     EXPECT_EQ (rig.panel->getMainKey(), 0);
 }
 
-// The centre shows the key at the top, drawn in white into the hole of the wheel.
-TEST (CircleOfFifthWheel, CentreShowsTheTopKey)
+// The centre shows the key at the top, drawn in white into the hole of the wheel. The wheel is
+// drawn from a composed picture that is composed again only after a change.
+TEST (CircleOfFifthWheel, CentreShowsTheTopKeyAfterATurn)
 {
     CircleOfFifthRig rig;
     rig.panel->setBounds (0, 0, 1600, 988);
     auto& wheel = wheelOf (*rig.panel);
-    stepWheel (wheel, -1.0f);
 
+    snapshot (wheel);
+    const int composed = wheel.getComposeCount();
+    snapshot (wheel);
+    EXPECT_EQ (wheel.getComposeCount(), composed); // nothing changed
+
+    stepWheel (wheel, -1.0f);
     const auto shot = snapshot (wheel);
+    EXPECT_EQ (wheel.getComposeCount(), composed + 1);
     const int size = (int) ((float) (juce::jmin (wheel.getWidth() / 2, wheel.getHeight() / 2) / 2) * 1.3f);
 
     const auto reference = [&] (const juce::String& text) {
