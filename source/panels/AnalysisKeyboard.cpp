@@ -1,5 +1,6 @@
 #include "panels/AnalysisKeyboard.h"
 
+#include "common/ValueLimits.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
@@ -36,7 +37,7 @@ namespace
 
     int pitchClass (int pitch) noexcept
     {
-        return ((pitch % 12) + 12) % 12;
+        return pitchClassOf (pitch);
     }
 } // namespace
 

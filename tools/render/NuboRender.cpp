@@ -10,6 +10,7 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "panels/CircleOfFifthWheel.h"
 #include "editor/NotificationText.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 #include "widgets/DrawableImage_Bass.h"
@@ -168,6 +169,33 @@ void setLanguage (int mode)
     nubo::PitchNameInfo::m_laguageMode = mode;
 }
 
+/** The analysis panels with a chord to show: a seventh chord saved, a ninth chord on show. */
+void prepareAnalysisPanels (nubo::NuboChordComponent_Top& top)
+{
+    using Mode = nubo::NuboChordComponent_Top::Mode;
+
+    for (const auto mode : { Mode::analysisMode1, Mode::analysisMode2 })
+    {
+        auto* panel = top.getPanel (mode);
+
+        if (panel == nullptr)
+            continue;
+
+        panel->setChordRootPitchNum (60);
+        panel->setChordName ("7");
+        panel->setSavedPitchChordManager (new nubo::PitchChordManager (static_cast<const nubo::PitchChordManager&> (*panel)));
+        panel->setChordRootPitchNum (62);
+        panel->setChordName ("m7");
+        panel->setChordInvertType ("Inversion 1", true);
+
+        panel->syncInitializeInformationArea();
+
+        // Both chords in view.
+        if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (panel))
+            analysis->setCurrntPitchNameIndexFromLeft (50, true);
+    }
+}
+
 /** The whole editor on a processor of its own, in each language, at both sizes. */
 bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder)
 {
@@ -188,7 +216,15 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
             ok &= writePng (editor, outFolder.getChildFile ("editor_default_" + size_name + "_" + suffix + ".png"), false);
 
-            editor.getTopComponent().showInformationPage();
+            auto& top = editor.getTopComponent();
+            prepareAnalysisPanels (top);
+
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode1);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis1_" + size_name + "_" + suffix + ".png"), false);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode2);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis2_" + size_name + "_" + suffix + ".png"), false);
+
+            top.showInformationPage();
             ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
         }
     }

@@ -264,13 +264,14 @@ TEST (PitchChordManagerSequence, LoadsThePatternAsChordEvents)
     EXPECT_EQ (pitches (events[0]), (std::vector<int> { 60, 64, 67 }));
     EXPECT_EQ (pitches (events[1]), (std::vector<int> { 60, 52, 55 }));
 
-    // The loop of the example: on at count 1, off at 48000, the inversion at 72000.
-    const auto sent = nubo::test::runSteps (scheduler, 72000, 48000.0, 120.0);
+    // The loop of the example: on at sample 0 (step 1), off at sample 48000, the inversion at
+    // sample 72000.
+    const auto sent = nubo::test::runSteps (scheduler, 72001, 48000.0, 120.0);
     ASSERT_EQ (sent.size(), 9u);
     EXPECT_EQ (sent[0].step, 1);
-    EXPECT_EQ (sent[3].step, 48000);
+    EXPECT_EQ (sent[3].step, 48001);
     EXPECT_TRUE (sent[3].message.isNoteOff());
-    EXPECT_EQ (sent[6].step, 72000);
+    EXPECT_EQ (sent[6].step, 72001);
     EXPECT_EQ (sent[7].message.getNoteNumber(), 52);
 }
 

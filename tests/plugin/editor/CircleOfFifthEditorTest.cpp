@@ -182,10 +182,10 @@ TEST_F (CircleOfFifthEditor, TurnClickAndPlayThroughTheProcessor)
     auto& record = *cell->getRouletButtonInfo();
     record.mouseEnter (cellEvent (*cell));
     record.mouseDown (cellEvent (*cell, leftButton));
-    EXPECT_EQ (runBlock (*processor), (Lines { "0: note-on D3 vel 100 ch 1", "0: note-on F#3 vel 100 ch 1", "0: note-on A3 vel 100 ch 1" }));
+    EXPECT_EQ (runBlock (*processor), (Lines { "0: note-on D3 vel 100 ch 1", "1: note-on F#3 vel 100 ch 1", "2: note-on A3 vel 100 ch 1" }));
 
     record.mouseUp (cellEvent (*cell));
-    EXPECT_EQ (runBlock (*processor), (Lines { "0: note-off D3 vel 100 ch 1", "0: note-off F#3 vel 100 ch 1", "0: note-off A3 vel 100 ch 1" }));
+    EXPECT_EQ (runBlock (*processor), (Lines { "0: note-off D3 vel 100 ch 1", "1: note-off F#3 vel 100 ch 1", "2: note-off A3 vel 100 ch 1" }));
 
     // The Default Mode panel is a chord instrument of its own.
     EXPECT_EQ (top.getPanel (Mode::defaultMode)->getChordRootPitchNum(), 60);

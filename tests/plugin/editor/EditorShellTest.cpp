@@ -161,7 +161,7 @@ TEST_F (EditorFixture, OpensAtTheProcessorsSizeWithEveryPartInPlace)
 
     EXPECT_TRUE (defaultPanel().isVisible());
     EXPECT_FALSE (top().getInformationPage().isVisible());
-    EXPECT_EQ (top().getAllPanels().size(), 2); // Default and Circle Of Fifth Mode have panels so far
+    EXPECT_EQ (top().getAllPanels().size(), 4); // every mode; the advanced slot is empty
     auto* circleOfFifth = top().getPanel (Mode::circleOfFifthMode);
     ASSERT_NE (circleOfFifth, nullptr);
     EXPECT_EQ (circleOfFifth->getBounds(), top().getContentRectangle());
@@ -274,25 +274,8 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
     EXPECT_EQ (newestPost (top()), "Circle Of Fifth Mode");
     EXPECT_TRUE (defaultPanel().isVisible());
 
-    // Circle Of Fifth Mode shows its panel in place of the Default one and swaps the icon colours.
-    auto* circleOfFifth = top().getPanel (Mode::circleOfFifthMode);
-    ASSERT_NE (circleOfFifth, nullptr);
-    listener (2).mouseUp (eventOn (menu().getCircleOfFifthModeIcon()));
-    EXPECT_EQ (newestPost (top()), "Circle Of Fifth Mode");
-    EXPECT_TRUE (circleOfFifth->isVisible());
-    EXPECT_FALSE (defaultPanel().isVisible());
-    EXPECT_EQ (top().getVisiblePanel(), circleOfFifth);
-    EXPECT_EQ (circleOfFifth->getBounds(), top().getContentRectangle());
-    EXPECT_EQ (menu().getCircleOfFifthModeIcon().getDefaultColor(), juce::Colours::yellow);
-    EXPECT_EQ (menu().getDefaultModeIcon().getDefaultColor(), juce::Colours::white);
-
-    listener (1).mouseUp (eventOn (menu().getDefaultModeIcon()));
-    EXPECT_TRUE (defaultPanel().isVisible());
-    EXPECT_FALSE (circleOfFifth->isVisible());
-    EXPECT_EQ (menu().getCircleOfFifthModeIcon().getDefaultColor(), juce::Colours::white);
-
     // Modes whose slots are empty keep the panel on show and still post their names.
-    for (int i : { 3, 4, 5 })
+    for (int i : { 5 })
     {
         strip.addNotificationText ("-");
         listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
@@ -302,6 +285,22 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
         EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::white);
         EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::white);
     }
+
+    // A filled slot is switched to: its panel shows, its icon turns yellow, the others white.
+    for (int i : { 2, 3, 4 })
+    {
+        listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
+        EXPECT_EQ (newestPost (top()), NuboChordComponent_Top::getModeName ((Mode) (i - 1)));
+        ASSERT_NE (top().getVisiblePanel(), nullptr);
+        EXPECT_EQ (top().getVisiblePanel(), top().getPanel ((Mode) (i - 1)));
+        EXPECT_FALSE (defaultPanel().isVisible());
+        EXPECT_EQ (top().getVisiblePanel()->getBounds(), top().getContentRectangle());
+        EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::yellow);
+        EXPECT_EQ (menu().getDefaultModeIcon().getDefaultColor(), juce::Colours::white);
+    }
+
+    listener (1).mouseUp (eventOn (menu().getDefaultModeIcon()));
+    EXPECT_TRUE (defaultPanel().isVisible());
 
     // The title opens the information page; every mode icon turns white.
     listener (7).mouseUp (eventOn (menu().getTitleIcon()));

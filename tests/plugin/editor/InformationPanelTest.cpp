@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "editor/ExportKindSetting.h"
 #include "editor/InformationPanel.h"
 #include "panels/NuboChordComponent_Base.h"
