@@ -4,6 +4,7 @@
 #include "panels/AnalysisKeyboard.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
@@ -33,7 +34,8 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     : m_editor (editor)
     , m_settingsFolder (std::move (settingsFolder))
 {
-    // The Circle Of Fifth and advanced slots stay empty until those panels exist.
+    // The advanced slot stays empty until that panel exists.
+    m_circleOfFifthPanel = std::make_unique<NuboChordComponent_CircleOfFifth> (scheduler, 7);
     m_buttonModePanel = std::make_unique<NuboChordComponent_ButtonMode> (scheduler, 7);
     m_analysis1Panel = std::make_unique<NuboChordComponent_Analysis> (scheduler, 7);
     m_analysis2Panel = std::make_unique<NuboChordComponent_AnalysisDouble> (scheduler, 6);

@@ -3,11 +3,12 @@
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 //     nubo_render --editor <output folder>
 // renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
-// English and in Japanese.
+// English and in Japanese, and Circle Of Fifth Mode at the same sizes in wheel styles 0, 5 and 11.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
+#include "panels/CircleOfFifthWheel.h"
 #include "editor/NotificationText.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "theory/Define_ChordName.h"
@@ -229,6 +230,34 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
     }
 
     setLanguage (1);
+
+    // Circle Of Fifth Mode, key G and root D, in three wheel styles.
+    for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
+    {
+        for (const int style : { 0, 5, 11 })
+        {
+            NuboChord2AudioProcessor processor;
+            processor.editorWidth = size.x;
+            processor.editorHeight = size.y;
+            NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
+            auto& top = editor.getTopComponent();
+            auto* panel = top.getPanel (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+            if (panel == nullptr || panel->_getCircleOfFifthButton() == nullptr)
+                return false;
+
+            panel->setMainKey (7);
+            panel->setChordRootPitchNum (62);
+            panel->syncInitializeInformationArea();
+            panel->_getCircleOfFifthButton()->applyStyleFromIndex (style, 2);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+            const auto name = "editor_circleoffifth_" + juce::String (size.x) + "x" + juce::String (size.y) + "_style" + juce::String (style)
+                + "_en.png";
+            ok &= writePng (editor, outFolder.getChildFile (name), false);
+        }
+    }
+
     return ok;
 }
 } // namespace

@@ -186,8 +186,7 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
     EXPECT_TRUE (texts.buttonModeState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIIState.contains ("PitchNameString"));
-    // The Circle Of Fifth panel does not exist yet: its text is left as it was.
-    EXPECT_TRUE (texts.circleOfFifthModeState.isEmpty());
+    EXPECT_TRUE (texts.circleOfFifthModeState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.chordProgressionState.isEmpty());
     EXPECT_EQ (texts.circleOfFifthStyle, 0);
     EXPECT_EQ (texts.circleOfFifthStyleDivNum, 2);
