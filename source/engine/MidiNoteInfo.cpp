@@ -1,5 +1,7 @@
 #include "engine/MidiNoteInfo.h"
 
+#include "common/MidiValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,7 @@ float MidiNoteInfo::getVelocity() const noexcept
 }
 int MidiNoteInfo::getVelocityInt() const noexcept
 {
-    return static_cast<int> (velocity * 127.0f);
+    return velocityToMidiByte (velocity);
 }
 int MidiNoteInfo::getChannel() const noexcept
 {
@@ -56,13 +58,6 @@ int roundedVelocityByte (float v) noexcept
         return 0;
     const auto scaled = std::round (static_cast<double> (v) * 127.0);
     return static_cast<int> (std::clamp (scaled, 0.0, 127.0));
-}
-
-int truncatedVelocityByte (double v) noexcept
-{
-    if (std::isnan (v))
-        return 0;
-    return static_cast<int> (std::clamp (std::trunc (v * 127.0), 0.0, 127.0));
 }
 
 } // namespace nubo

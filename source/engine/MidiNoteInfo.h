@@ -16,7 +16,7 @@ public:
     virtual int getPitchNumber() const noexcept;
     /** 0.0 … 1.0 */
     virtual float getVelocity() const noexcept;
-    /** Velocity × 127, truncated toward zero. */
+    /** Velocity × 127, truncated toward zero: the MIDI velocity byte (`velocityToMidiByte`). */
     virtual int getVelocityInt() const noexcept;
     /** 1 … 16 */
     virtual int getChannel() const noexcept;
@@ -46,10 +46,8 @@ public:
     int elapsedSteps = 0;
 };
 
-/** MIDI velocity byte of a note record: velocity × 127 rounded to nearest, limited to 0 … 127. */
+/** MIDI velocity byte of a timed note: velocity × 127 rounded to nearest, limited to 0 … 127.
+    Every other note message truncates, with `velocityToMidiByte` (common/MidiValues.h). */
 int roundedVelocityByte (float velocity) noexcept;
-
-/** MIDI velocity byte of a sequenced note: velocity × 127 truncated toward zero, limited to 0 … 127. */
-int truncatedVelocityByte (double velocity) noexcept;
 
 } // namespace nubo

@@ -41,6 +41,45 @@ int layoutSettings (Base& panel, int columnWidth, int chordHeight, int count)
     return juce::jmin (3 * U, chordHeight);
 }
 
+namespace
+{
+    Base::_nuboChord_ChordButton* chordButton (Base& panel, int i)
+    {
+        switch (i)
+        {
+            case 0:
+                return panel._getChordButton_A();
+            case 1:
+                return panel._getChordButton_B();
+            case 2:
+                return panel._getChordButton_C();
+            default:
+                return panel._getChordButton_D();
+        }
+    }
+
+    /** The mark, the chord buttons and the settings block over a chord area CH high. */
+    void layoutChordArea (Base& panel, int CH, int count)
+    {
+        const int W = panel.getWidth(), H = panel.getHeight();
+        const int Q = W / 4;
+        const int CH7 = juce::jmin ((int) std::ceil ((double) H - 0.7 * goldenD6 (H)), H);
+        panel.getPanelMark().setImageSize (Q / 8, CH7 / 24, true);
+
+        const int x = juce::jmin (3 * Q, W);
+        const juce::Rectangle<int> chordBounds[] = { { 0, 0, Q, CH }, { Q, 0, Q, CH }, { 2 * Q, 0, Q, CH }, { x, 0, W - x, CH } };
+
+        for (int i = 0; i < 4; ++i)
+            if (auto* button = chordButton (panel, i))
+                button->setBounds (chordBounds[i]);
+
+        const int A3 = layoutSettings (panel, Q, CH, count);
+
+        if (auto* a = panel._getChordButton_A())
+            a->setBounds (0, A3, Q, CH - A3);
+    }
+} // namespace
+
 void layout (Base& panel, juce::Component* strip)
 {
     const juce::MessageManagerLock mml;
@@ -51,32 +90,12 @@ void layout (Base& panel, juce::Component* strip)
     const int count = stepMode ? 6 : 7;
     panel.setVisibleEntryCount (count);
 
-    Base::_nuboChord_ChordButton* buttons[] = { panel._getChordButton_A(), panel._getChordButton_B(), panel._getChordButton_C(),
-                                                panel._getChordButton_D() };
-
     for (int i = 0; i < 4; ++i)
-        if (buttons[i] != nullptr)
-            buttons[i]->setVisibleNum (i == 0 ? (stepMode ? 3 : 4) : count, true, true);
+        if (auto* button = chordButton (panel, i))
+            button->setVisibleNum (i == 0 ? (stepMode ? 3 : 4) : count, true, true);
 
-    const double k = stepMode ? 0.95 : 0.7;
-    const int d6 = goldenD6 (H);
-    const double S = k * d6;
-    const int CH = juce::jmin ((int) std::ceil ((double) H - S), H);
-    const int Q = W / 4;
-    const int CH7 = juce::jmin ((int) std::ceil ((double) H - 0.7 * d6), H);
-    panel.getPanelMark().setImageSize (Q / 8, CH7 / 24, true);
-
-    const int x = juce::jmin (3 * Q, W);
-    const juce::Rectangle<int> chordBounds[] = { { 0, 0, Q, CH }, { Q, 0, Q, CH }, { 2 * Q, 0, Q, CH }, { x, 0, W - x, CH } };
-
-    for (int i = 0; i < 4; ++i)
-        if (buttons[i] != nullptr)
-            buttons[i]->setBounds (chordBounds[i]);
-
-    const int A3 = layoutSettings (panel, Q, CH, count);
-
-    if (buttons[0] != nullptr)
-        buttons[0]->setBounds (0, A3, Q, CH - A3);
+    const double S = (stepMode ? 0.95 : 0.7) * goldenD6 (H);
+    layoutChordArea (panel, juce::jmin ((int) std::ceil ((double) H - S), H), count);
 
     const int B = juce::jmin ((int) S, H);
 
@@ -85,6 +104,27 @@ void layout (Base& panel, juce::Component* strip)
 
     if (auto* editor = panel._getStepSequencerComp())
         editor->setBounds (0, H - B, W, B);
+}
+
+void layoutTwoKeyboards (Base& panel, juce::Component* upper, juce::Component* lower)
+{
+    const juce::MessageManagerLock mml;
+
+    const int W = panel.getWidth(), H = panel.getHeight();
+    const int d6 = goldenD6 (H);
+    layoutChordArea (panel, juce::jmin ((int) std::ceil ((double) H - d6), H), panel.getVisibleEntryCount());
+
+    const int B = juce::jmin (d6, H);
+    const int K2 = juce::jmin ((int) (0.5 * d6), B);
+
+    if (auto* editor = panel._getStepSequencerComp())
+        editor->setBounds (0, H - B, W, B);
+
+    if (upper != nullptr)
+        upper->setBounds (0, H - B, W, B - K2);
+
+    if (lower != nullptr)
+        lower->setBounds (0, H - K2, W, K2);
 }
 
 namespace

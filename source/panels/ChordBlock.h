@@ -16,6 +16,11 @@ int goldenD6 (int height) noexcept;
 */
 void layout (NuboChordComponent_Base& panel, juce::Component* strip);
 
+/** The two-keyboard layout of Analysis Mode 2: the chord block over the lower 0.382 of the
+    height, shared by the two keyboards (the upper one the larger); no step-mode switch of the
+    visible counts. */
+void layoutTwoKeyboards (NuboChordComponent_Base& panel, juce::Component* upper, juce::Component* lower);
+
 /** Lays out the settings block into the column (0, 0, columnWidth, chordHeight) of panel with
     `count` rows per chord height, and returns the y below its three rows. */
 int layoutSettings (NuboChordComponent_Base& panel, int columnWidth, int chordHeight, int count);

@@ -140,7 +140,9 @@ void Base::_nuboChord_ChordButton::paintFace (juce::Graphics& g, DrawableImage_F
     GRAPHICS_DRAW::DrawRectStroke_WithShadow (g, face);
 
     auto& mark = m_owner->getPanelMark();
-    mark.setColor (juce::Colours::black, false);
+    // Keep a redraw the layout asked for: setColor replaces the flag.
+    mark.setColor (juce::Colours::black, mark.isRedrawNeeded() || mark.getColor() != juce::Colours::black);
+    mark.prepareIfNeeded();
     mark.drawTextureTo (g, 5, (h - mark.getImageHeight()) / 2, false);
 }
 

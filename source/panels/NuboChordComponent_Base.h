@@ -93,6 +93,7 @@ public:
     class _nuboChord_CurrentOctaveButton;
     class _nuboChord_ChordInvertTypeButton;
     class _nuboChord_PitchNamePianoRollButton;
+    class _nuboChord_PitchNameAnalysisButton;
     class _nuboChord_CurrentMainKeyComp;
     class _nuboChord_MidiChannelButton;
     class _nuboChord_PitchNameRouleButton;

@@ -1,5 +1,6 @@
 #include "performance/One_SequenceMidiNote.h"
 
+#include "common/MidiValues.h"
 #include "engine/MidiMessageManager.h"
 
 namespace nubo
@@ -51,7 +52,7 @@ void One_SequenceMidiNote::prepareNoteOns()
     preparedNoteOns.ensureStorageAllocated (notes.size());
 
     for (const auto& n : notes)
-        preparedNoteOns.add (makeNoteOn (n.getChannel(), n.getPitchNumber(), truncatedVelocityByte (n.getVelocity())));
+        preparedNoteOns.add (makeNoteOn (n.getChannel(), n.getPitchNumber(), velocityToMidiByte (n.getVelocity())));
 
     noteOnsStale = false;
 }
@@ -65,7 +66,7 @@ void One_SequenceMidiNote::prepareNoteOffs()
     preparedNoteOffs.ensureStorageAllocated (notes.size());
 
     for (const auto& n : notes)
-        preparedNoteOffs.add (makeNoteOff (n.getChannel(), n.getPitchNumber(), truncatedVelocityByte (n.getVelocity())));
+        preparedNoteOffs.add (makeNoteOff (n.getChannel(), n.getPitchNumber(), velocityToMidiByte (n.getVelocity())));
 
     noteOffsStale = false;
 }

@@ -1,5 +1,6 @@
 #include "performance/PitchChordManager.h"
 
+#include "common/MidiValues.h"
 #include "engine/MidiMessageManager.h"
 #include "engine/SafeXml.h"
 #include "performance/StepSequencer_Bass.h"
@@ -332,7 +333,7 @@ void PitchChordManager::sendMidiNoteOn_CurrentChord()
     if (target == nullptr)
         return;
 
-    const auto velocityByte = truncatedVelocityByte (velocity);
+    const auto velocityByte = velocityToMidiByte (velocity);
 
     for (auto tone : getChordTones (false))
     {
@@ -357,7 +358,7 @@ void PitchChordManager::sendMidiNoteOff_CurrentChord()
         return;
     }
 
-    const auto velocityByte = truncatedVelocityByte (velocity);
+    const auto velocityByte = velocityToMidiByte (velocity);
 
     for (auto tone : getChordTones (false))
         target->addMidiMessageQue (makeNoteOff (midiChannel, tone, velocityByte));

@@ -209,7 +209,7 @@ public:
 private:
     std::unique_ptr<DrawableImage_Path> m_path;
     juce::Colour m_defaultColour { juce::Colours::white };
-    juce::Colour m_onMouseColour { juce::Colours::orange };
+    juce::Colour m_onMouseColour { juce::Colours::red };
     juce::Point<int> m_pathReduce;
     juce::Rectangle<int> m_imageArea;
     bool m_needOnMouseBorder = false;

@@ -1,5 +1,6 @@
 #include "widgets/RouletteButton.h"
 
+#include "common/ValueLimits.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"
 
@@ -103,7 +104,7 @@ RouletteButton::RouletteButton (juce::StringArray names, int visibleCount, ROULE
 
 RouletteButton::~RouletteButton()
 {
-    cancelPendingUpdate();
+    m_retiredInfoReleaser.cancelPendingUpdate();
     const juce::ScopedLock sl (m_lock);
 
     for (auto* button : m_buttons)
@@ -120,7 +121,7 @@ bool RouletteButton::isHostStudioOne()
     return studioOne;
 }
 
-void RouletteButton::handleAsyncUpdate()
+void RouletteButton::_releaseRetiredInfos()
 {
     const juce::MessageManagerLock mml;
     const juce::ScopedLock sl (m_lock);
@@ -136,7 +137,7 @@ void RouletteButton::_retireButtonInfos()
         m_retiredInfos.add (m_infos.removeAndReturn (m_infos.size() - 1));
 
     if (! m_retiredInfos.isEmpty())
-        triggerAsyncUpdate();
+        m_retiredInfoReleaser.triggerAsyncUpdate();
 }
 
 void RouletteButton::_setDefaultClosures (One_RouletButton_Info& info)
@@ -172,7 +173,8 @@ void RouletteButton::_setDefaultClosures (One_RouletButton_Info& info)
 
 void RouletteButton::_createRouletButonInfo()
 {
-    // The start index is kept; cells take it modulo the record count.
+    // The start index is kept; cells take it modulo the record count (a non-negative remainder,
+    // also for an index a derived control wrote below 0).
     _createRecords ([this] (One_RouletButton_Info& info) { _setDefaultClosures (info); });
 }
 
@@ -198,7 +200,7 @@ void RouletteButton::_createButtonComponent()
 
         if (recordCount > 0)
         {
-            auto* info = m_infos[(m_startIndex + k) % recordCount];
+            auto* info = m_infos[wrapIndex ((long long) m_startIndex + k, recordCount)];
             button->setRouletButtonInfo (info);
             info->m_component = button;
         }
@@ -227,7 +229,7 @@ void RouletteButton::_applyButtonInfoChange()
             continue;
         }
 
-        auto* info = m_infos[(m_startIndex + k) % recordCount];
+        auto* info = m_infos[wrapIndex ((long long) m_startIndex + k, recordCount)];
         button->setRouletButtonInfo (info);
         info->m_component = button;
         button->repaint();
@@ -266,7 +268,7 @@ void RouletteButton::setCurrentStartIndex (int index, bool apply, bool notify)
         return;
 
     const int count = m_infos.size();
-    m_startIndex = count > 0 ? ((index % count) + count) % count : 0;
+    m_startIndex = wrapIndex (index, count);
 
     if (apply)
         _applyButtonInfoChange();
@@ -284,7 +286,7 @@ void RouletteButton::addCurrentStartIndex (int delta, bool, bool)
         return;
 
     const int count = m_infos.size();
-    const auto moved = (juce::int64) m_startIndex + (juce::int64) delta;
+    const auto moved = (long long) wrapIndex (m_startIndex, count) + delta;
 
     if (moved >= count)
         m_startIndex = 0;
@@ -357,6 +359,12 @@ void RouletteButton::setOnMouseCursor (juce::MouseCursor newCursor)
 
     for (auto* button : m_buttons)
         button->setMouseCursor (m_cursor);
+}
+
+One_RouletButton_Info* RouletteButton::getCurrentButtonInfo() const
+{
+    const juce::ScopedLock sl (m_lock);
+    return m_infos[wrapIndex (m_startIndex, m_infos.size())];
 }
 
 juce::Rectangle<int> RouletteButton::getOneButtonBounds() const
@@ -516,8 +524,6 @@ void RouletteButton::_createRecords (const std::function<void (One_RouletButton_
         info->m_owner = this;
         install (*info);
     }
-
-    m_startIndex = juce::jmax (0, m_startIndex);
 }
 
 } // namespace nubo

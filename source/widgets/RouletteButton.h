@@ -120,9 +120,12 @@ private:
 /** A strip of equal cells showing a window onto a circular list of named entries. The mouse wheel
     turns the list by one entry; what a cell looks like and does comes from its entry's closures. */
 class RouletteButton : public juce::Component
-    , private juce::AsyncUpdater
 {
 public:
+    /** The listener types under the roulette's own name (`RouletteButton::RouletteButton_ListenerFunctional`). */
+    using RouletteButton_Listener = nubo::RouletteButton_Listener;
+    using RouletteButton_ListenerFunctional = nubo::RouletteButton_ListenerFunctional;
+
     RouletteButton (juce::StringArray names, int visibleCount, ROULETTE_TYPE type);
     ~RouletteButton() override;
 
@@ -147,6 +150,9 @@ public:
                                                                                int visibleCount, int cellCount);
 
     int getCurrentStartIndex() const noexcept { return m_startIndex; }
+    /** The current entry: the record at the start index taken modulo the record count (null when
+        there is none). */
+    One_RouletButton_Info* getCurrentButtonInfo() const;
     int getVisibleNum() const noexcept { return m_visibleNum; }
     int getMaxVisibleNum() const noexcept { return m_maxVisibleNum; }
     ROULETTE_TYPE getRoulletType() const noexcept { return m_type; }
@@ -189,9 +195,26 @@ protected:
     juce::MouseCursor m_cursor;
 
 private:
-    void handleAsyncUpdate() override;
+    /** Frees the retired records on the message thread once the current event has returned. A
+        member rather than a base, so that a derived control's own handleAsyncUpdate cannot take
+        its place. */
+    class RetiredInfoReleaser final : public juce::AsyncUpdater
+    {
+    public:
+        explicit RetiredInfoReleaser (RouletteButton& r) noexcept
+            : roulette (r)
+        {
+        }
+        void handleAsyncUpdate() override { roulette._releaseRetiredInfos(); }
+
+    private:
+        RouletteButton& roulette;
+    };
+
+    void _releaseRetiredInfos();
 
     juce::OwnedArray<One_RouletButton_Info> m_retiredInfos;
+    RetiredInfoReleaser m_retiredInfoReleaser { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RouletteButton)
 };

@@ -1,5 +1,6 @@
 #include "widgets/RoulletCircleButton.h"
 
+#include "common/ValueLimits.h"
 #include "widgets/FontManager.h"
 #include "widgets/RYBColor.h"
 
@@ -133,7 +134,8 @@ void One_CircleButton::_drawOneText (juce::Graphics& g, juce::String text, float
     if (text.isEmpty() || size < 1.0f)
         return;
 
-    const auto font = FontManager::getFont (FontManager::NOTO_SANS_CJK, (int) size, juce::Font::bold, 0.0f);
+    // The caller's face (the paint closure sets it) at the label's whole-pixel size.
+    const auto font = g.getCurrentFont().withHeight ((float) (int) size);
     const int width = (int) std::ceil (font.getStringWidthFloat (text));
     const int height = (int) std::ceil (size);
     float x = (float) anchor.x - (float) width / 2.0f;
@@ -306,6 +308,7 @@ void RoulletCircleButton::_setDefaultClosures (One_CircleButtonInfo& info)
             return;
 
         const auto fit = getScaledMat();
+        g.setFont (FontManager::getFont (FontManager::NOTO_SANS_CJK, juce::jmax (1, (int) segment->m_fontSize), juce::Font::bold, 0.0f));
         segment->drawPitchText (g, 0.0f, fit, m_textColour);
         g.setColour (juce::Colours::white);
         segment->strokeWholeFigure (g, fit, 2.0f / _lineScale());
@@ -354,11 +357,16 @@ void RoulletCircleButton::_createButtonComponentsInfo()
     {
         auto* info = m_infos.add (new One_CircleButtonInfo());
         info->m_name = names[e % nameCount];
-        info->m_hue = (float) e * (m_hueRange / (float) nameCount) + m_hueStart;
+        info->m_hue = _recordHue (e);
         _setDefaultClosures (*info);
     }
 
-    m_startIndex = juce::jlimit (0, m_infos.size() - 1, m_startIndex);
+    m_startIndex = wrapIndex (m_startIndex, m_infos.size());
+}
+
+float RoulletCircleButton::_recordHue (int entry) const noexcept
+{
+    return (float) entry * (m_hueRange / (float) juce::jmax (1, m_names.size())) + m_hueStart;
 }
 
 void RoulletCircleButton::_createButtonComponents()
@@ -374,7 +382,7 @@ void RoulletCircleButton::_createButtonComponents()
 
         if (count > 0)
         {
-            auto* info = m_infos[(m_startIndex + k) % count];
+            auto* info = m_infos[wrapIndex (m_startIndex + k, count)];
             segment->m_info = info;
             info->m_segment = segment;
         }
@@ -396,14 +404,16 @@ void RoulletCircleButton::_applyButtonInfoChange()
     for (int k = 0; k < m_segments.size(); ++k)
     {
         auto* segment = m_segments[k];
-        segment->m_info = count > 0 ? m_infos[(m_startIndex + k) % count] : nullptr;
+        segment->m_info = count > 0 ? m_infos[wrapIndex (m_startIndex + k, count)] : nullptr;
 
         if (segment->m_info != nullptr)
             segment->m_info->m_segment = segment;
     }
 
     if (isFullCircle() && m_segmentCount > 0)
-        setAngle (juce::degreesToRadians ((float) (-m_startIndex * (360 / m_segmentCount))));
+        setAngle (juce::degreesToRadians ((float) (-wrapIndex (m_startIndex, juce::jmax (1, count)) * (360 / m_segmentCount))));
+    else
+        setAngle (0.0f); // an arc is redrawn in place, never turned
 }
 
 void RoulletCircleButton::_replaceCircleFigure()
@@ -652,7 +662,7 @@ void RoulletCircleButton::addCurrentStartIndex (int delta)
     if (count <= 0)
         return;
 
-    m_startIndex = (int) ((((juce::int64) m_startIndex + delta) % count + count) % count);
+    m_startIndex = wrapIndex ((juce::int64) m_startIndex + delta, count);
     _applyButtonInfoChange();
 }
 
@@ -681,11 +691,23 @@ void RoulletCircleButton::setSegmentCount (int count)
     _rebuild();
 }
 
+void RoulletCircleButton::_replaceAndRedraw()
+{
+    if (getWidth() >= 2 && getHeight() >= 2)
+    {
+        _replaceCircleFigure();
+        _applyButtonInfoChange();
+    }
+
+    m_redraw = true;
+    repaint();
+}
+
 void RoulletCircleButton::setArcAngles (float startAngle, float endAngle)
 {
     m_startAngle = startAngle;
     m_endAngle = endAngle;
-    _rebuild();
+    _replaceAndRedraw();
 }
 
 void RoulletCircleButton::setColourStyle (float hueStart, float hueRange, float saturation, float brightness, bool greyscale)
@@ -695,14 +717,19 @@ void RoulletCircleButton::setColourStyle (float hueStart, float hueRange, float 
     m_saturation = saturation;
     m_brightness = brightness;
     m_greyscale = greyscale;
-    _rebuild();
+
+    for (int e = 0; e < m_infos.size(); ++e)
+        m_infos[e]->m_hue = _recordHue (e);
+
+    m_redraw = true;
+    repaint();
 }
 
 void RoulletCircleButton::setRadiusRatios (float outerRatio, float innerRatio)
 {
     m_outerRatio = outerRatio;
     m_innerRatio = innerRatio;
-    _rebuild();
+    _replaceAndRedraw();
 }
 
 void RoulletCircleButton::setScaleToFit (bool scaleToFit)

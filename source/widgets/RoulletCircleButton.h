@@ -138,10 +138,19 @@ public:
 
     bool isFullCircle() const noexcept;
 
+    /** New names: records and segments are rebuilt (their closures, split ratios and sub-sector
+        counts start afresh). */
     void setTargetButtonStringArray (juce::StringArray names);
+    /** A new segment count: records and segments are rebuilt. */
     void setSegmentCount (int count);
+    /** Re-places the segments on the new arc and marks the picture for redraw; records and
+        segments are kept. */
     void setArcAngles (float startAngle, float endAngle);
+    /** New colours: the records' hues follow, the picture is marked for redraw; records and
+        segments are kept. */
     void setColourStyle (float hueStart, float hueRange, float saturation, float brightness, bool greyscale);
+    /** Re-places the segments at the new radii and marks the picture for redraw; records and
+        segments (with their split ratios and sub-sector counts) are kept. */
     void setRadiusRatios (float outerRatio, float innerRatio);
     void setScaleToFit (bool scaleToFit);
     void setTextColour (juce::Colour colour)
@@ -168,6 +177,12 @@ public:
     float getInnerRadius() const noexcept { return m_innerRadius; }
     float getHueStart() const noexcept { return m_hueStart; }
     float getHueRange() const noexcept { return m_hueRange; }
+    float getSaturation() const noexcept { return m_saturation; }
+    float getBrightness() const noexcept { return m_brightness; }
+    float getOuterRadiusRatio() const noexcept { return m_outerRatio; }
+    float getInnerRadiusRatio() const noexcept { return m_innerRatio; }
+    float getStartAngle() const noexcept { return m_startAngle; }
+    float getEndAngle() const noexcept { return m_endAngle; }
     bool isGreyscale() const noexcept { return m_greyscale; }
 
     /** The segment under a point, updating the mouse-over flags; null when none is hit. */
@@ -181,6 +196,10 @@ protected:
     float _lineScale() const;
     void _repaintWheelArea();
     void _rebuild();
+    /** Re-places the segments and re-assigns the records (when laid out); marks the picture for redraw. */
+    void _replaceAndRedraw();
+    /** Hue of record e: e × (hue range / name count) + hue start. */
+    float _recordHue (int entry) const noexcept;
 
     std::function<void (juce::Graphics&)> m_overlayPaint;
     juce::OwnedArray<One_CircleButtonInfo> m_infos;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -29,15 +31,20 @@ TEST (MidiNoteInfo, VelocityIntTruncatesTowardZero)
     EXPECT_EQ (note.getVelocityInt(), 100); // 0.79 × 127 = 100.33
     note.setVelocity (1.0f);
     EXPECT_EQ (note.getVelocityInt(), 127);
+    note.setVelocity (100.0f / 127.0f);
+    EXPECT_EQ (note.getVelocityInt(), 100);
 }
 
-TEST (MidiNoteInfo, VelocityBytesRoundOrTruncateAndLimit)
+// Timed notes round; every entry n / 127 still gives back byte n.
+TEST (MidiNoteInfo, TimedNoteVelocityByteRoundsAndLimits)
 {
-    EXPECT_EQ (nubo::roundedVelocityByte (0.5f), 64);  // 63.5 rounds up
-    EXPECT_EQ (nubo::truncatedVelocityByte (0.5), 63); // 63.5 truncates
-    EXPECT_EQ (nubo::truncatedVelocityByte (0.79 * 2), 127);
+    EXPECT_EQ (nubo::roundedVelocityByte (0.5f), 64); // 63.5 rounds up
     EXPECT_EQ (nubo::roundedVelocityByte (-3.0f), 0);
-    EXPECT_EQ (nubo::truncatedVelocityByte (1e300), 127);
+    EXPECT_EQ (nubo::roundedVelocityByte (2.0f), 127);
+    EXPECT_EQ (nubo::roundedVelocityByte (std::nanf ("")), 0);
+
+    for (int n = 0; n <= 127; ++n)
+        EXPECT_EQ (nubo::roundedVelocityByte ((float) n / 127.0f), n) << n;
 }
 
 } // namespace

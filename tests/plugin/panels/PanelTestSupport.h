@@ -34,10 +34,12 @@ struct RecordingStrip final : NotificationText_Base
     juce::String newest() const { return getHistory().empty() ? juce::String() : getHistory().front(); }
 };
 
-/** A processor that emits MIDI, one Default Mode panel on it at 647 × 369 with a strip. */
-struct PanelRig
+/** A processor that emits MIDI and one mode panel on it (Default Mode unless named) at 647 × 369,
+    with a strip. */
+template <typename PanelType = NuboChordComponent_ButtonMode, int panelArgument = 7>
+struct BasicPanelRig
 {
-    PanelRig()
+    BasicPanelRig()
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         processor = std::make_unique<NuboChord2AudioProcessor>();
@@ -46,13 +48,13 @@ struct PanelRig
         processor->setRateAndBufferSizeDetails (48000.0, 512);
         block(); // the first block starts from an empty queue
 
-        panel = std::make_unique<NuboChordComponent_ButtonMode> (processor.get(), 7);
+        panel = std::make_unique<PanelType> (processor.get(), panelArgument);
         panel->setNotificationTextComponent (&strip);
         panel->setBounds (0, 0, 647, 369);
         panel->setVisible (true); // as the editor shows its Default Mode panel
     }
 
-    ~PanelRig() { panel.reset(); }
+    ~BasicPanelRig() { panel.reset(); }
 
     std::vector<std::string> block (int numSamples = 512)
     {
@@ -68,8 +70,10 @@ struct PanelRig
 
     RecordingStrip strip;
     std::unique_ptr<NuboChord2AudioProcessor> processor;
-    std::unique_ptr<NuboChordComponent_ButtonMode> panel;
+    std::unique_ptr<PanelType> panel;
 };
+
+using PanelRig = BasicPanelRig<>;
 
 /** The record a roulette shows in its cell k. */
 inline One_RouletButton_Info* recordInCell (RouletteButton& roulette, int k = 0)

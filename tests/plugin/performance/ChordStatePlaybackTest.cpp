@@ -1,3 +1,4 @@
+#include "engine/MidiNoteInfo.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "performance/PitchChordManager.h"
 #include "performance/StepSequencer_Bass.h"
@@ -51,6 +52,54 @@ struct Rig
     TempoHead head;
     std::unique_ptr<NuboChord2AudioProcessor> processor;
 };
+
+// Status nibble and velocity byte of every event (a note-on of velocity 0 stays a note-on here).
+std::vector<std::pair<int, int>> statusAndVelocity (const juce::MidiBuffer& buffer)
+{
+    std::vector<std::pair<int, int>> events;
+
+    for (const auto meta : buffer)
+        events.emplace_back (meta.data[0] & 0xf0, meta.numBytes > 2 ? (int) meta.data[2] : -1);
+
+    return events;
+}
+
+// The velocity roulette's entry n sets the velocity n / 127; every note message the host receives
+// for it carries byte n again: the chord's note-ons and note-offs, the step sequencer's notes and
+// timed notes. The default 0.79 plays 100.
+TEST (ChordStatePlayback, EveryVelocityEntryPlaysItsOwnByte)
+{
+    using Events = std::vector<std::pair<int, int>>;
+
+    Rig rig;
+    nubo::PitchChordManager chord (rig.processor.get());
+    nubo::StepSequencer_Bass pattern (1, 1.0);
+    pattern.setStepTypeName (0, Names::STEP_VARIATION_NOTE_Normal);
+
+    for (int entry = 0; entry <= 127; ++entry)
+    {
+        const auto velocity = (float) entry / 127.0f;
+        const Events ons (3, { 0x90, entry }), offs (3, { 0x80, entry });
+        chord.setVelocity (velocity);
+
+        chord.sendMidiNoteOn_CurrentChord();
+        ASSERT_EQ (statusAndVelocity (rig.block()), ons) << "chord note-ons, entry " << entry;
+        chord.sendMidiNoteOff_CurrentChord();
+        ASSERT_EQ (statusAndVelocity (rig.block()), offs) << "chord note-offs, entry " << entry;
+
+        chord.sendSequenceMidiNote (&pattern);
+        ASSERT_EQ (statusAndVelocity (rig.block()), ons) << "sequencer note-ons, entry " << entry;
+        chord.stopSequenceMidiNote();
+        ASSERT_EQ (statusAndVelocity (rig.block()), offs) << "sequencer note-offs, entry " << entry;
+
+        rig.processor->addTimedMidiNote (new nubo::TimedMidiNote (60, velocity, 1, 3));
+        ASSERT_EQ (statusAndVelocity (rig.block()), (Events { { 0x90, entry }, { 0x80, entry } })) << "timed note, entry " << entry;
+    }
+
+    chord.setVelocity (0.79f);
+    chord.sendMidiNoteOn_CurrentChord();
+    EXPECT_EQ (statusAndVelocity (rig.block()), Events (3, { 0x90, 100 }));
+}
 
 // A chord state bound to the processor plays through the host's blocks: the press comes out
 // in the next block, the release after a change of root switches off the chord that sounds.

@@ -98,6 +98,95 @@ TEST (DrawableImage, TilesOverlapByOnePixel)
     EXPECT_EQ (target.getPixelAt (3, 2), juce::Colours::white);
 }
 
+// A 20 × 10 picture: red on the left half, blue on the right.
+struct HalvesImage
+{
+    DrawableImage_FunctionalImage image { 20, 10, juce::Image::ARGB };
+
+    HalvesImage()
+    {
+        image.setImagePaintFunk ([] (juce::Graphics& g, DrawableImage_FunctionalImage*) {
+            g.setColour (juce::Colours::red);
+            g.fillRect (0, 0, 10, 10);
+            g.setColour (juce::Colours::blue);
+            g.fillRect (10, 0, 10, 10);
+        });
+    }
+};
+
+void expectPixel (const juce::Image& image, int x, int y, juce::Colour expected)
+{
+    const auto c = image.getPixelAt (x, y);
+    EXPECT_EQ (c.getAlpha(), expected.getAlpha()) << x << "," << y << ": " << nubo::test::rgbOf (c);
+
+    if (expected.getAlpha() != 0)
+    {
+        EXPECT_EQ (c, expected) << x << "," << y << ": " << nubo::test::rgbOf (c);
+    }
+}
+
+// Key marks and the backdrop are drawn through the image's transform: rotation about its centre,
+// then the scaling, then the translation, then the drawing position.
+TEST (DrawableImage, DrawsThroughItsTransform)
+{
+    HalvesImage halves;
+    auto& image = halves.image;
+    image.setAngle (juce::MathConstants<float>::halfPi); // (x, y) → (−y, x)
+    image.setScale (2.0f, 2.0f);
+    image.setTranslate (30.0f, 5.0f);
+    image.prepareImage(); // drawTextureTo draws only an image that exists
+
+    juce::Image target (juce::Image::ARGB, 60, 60, true);
+    {
+        juce::Graphics g (target);
+        image.drawTextureTo (g, 10, 0, false); // (x, y) → (40 − 2y, 5 + 2x)
+    }
+
+    const auto clear = juce::Colours::transparentBlack;
+    expectPixel (target, 30, 15, juce::Colours::red);  // from (5, 5)
+    expectPixel (target, 30, 35, juce::Colours::blue); // from (15, 5)
+    expectPixel (target, 22, 8, juce::Colours::red);   // from (1.5, 9)
+    expectPixel (target, 38, 43, juce::Colours::blue); // from (19, 1)
+    expectPixel (target, 50, 15, clear);               // above the picture's top edge
+    expectPixel (target, 30, 48, clear);               // past its right edge
+}
+
+// drawTextureToFit scales the transformed picture by area / image size and places it at the
+// area's origin, so a translation is scaled too.
+TEST (DrawableImage, DrawTextureToFitScalesAfterTheTransform)
+{
+    HalvesImage halves;
+    auto& image = halves.image;
+    const juce::Rectangle<int> area (5, 5, 40, 40); // scale (2, 4)
+    const auto clear = juce::Colours::transparentBlack;
+
+    juce::Image plain (juce::Image::ARGB, 70, 50, true);
+    {
+        juce::Graphics g (plain);
+        image.drawTextureToFit (g, area, false);
+    }
+
+    expectPixel (plain, 15, 25, juce::Colours::red);  // red spans x 5 … 25
+    expectPixel (plain, 35, 25, juce::Colours::blue); // blue 25 … 45
+    expectPixel (plain, 6, 42, juce::Colours::red);
+    expectPixel (plain, 43, 7, juce::Colours::blue);
+    expectPixel (plain, 2, 25, clear);
+    expectPixel (plain, 47, 25, clear);
+    expectPixel (plain, 15, 47, clear);
+
+    image.setTranslate (10.0f, 0.0f); // becomes 20 pixels at scale 2
+    juce::Image moved (juce::Image::ARGB, 70, 50, true);
+    {
+        juce::Graphics g (moved);
+        image.drawTextureToFit (g, area, false);
+    }
+
+    expectPixel (moved, 15, 25, clear);
+    expectPixel (moved, 35, 25, juce::Colours::red);
+    expectPixel (moved, 55, 25, juce::Colours::blue);
+    expectPixel (moved, 67, 25, clear);
+}
+
 TEST (DrawableImage, PathImageFitsOrStretches)
 {
     juce::Path square;
@@ -121,6 +210,8 @@ TEST (DrawableImage, PathImageFitsOrStretches)
 TEST (DrawableImage, PathComponentInsetAndColours)
 {
     nubo::SingleDrawblePathComponent component;
+    EXPECT_EQ (component.getDefaultColor(), juce::Colours::white); // the editor's icons start so
+    EXPECT_EQ (component.getOnMouseColor(), juce::Colours::red);
     component.setPathReduse (10, 4);
     component.setBounds (0, 0, 15, 30);
     EXPECT_EQ (component.getPathImageArea(), juce::Rectangle<int> (10, 4, 0, 22));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace
@@ -138,7 +139,7 @@ TEST (RouletteButton, NewNamesKeepTheStartIndex)
 TEST (RouletteButton, FunctionalListenerSkipsUnsetClosures)
 {
     RouletteButton roulette ({ "a", "b", "c" }, 2, nubo::ROULETTE_TYPE_VERTICAL);
-    nubo::RouletteButton_ListenerFunctional listener;
+    RouletteButton::RouletteButton_ListenerFunctional listener; // the name the panels use
     juce::StringArray heard;
     listener.setFuncChangeCurrentIndex ([&] (RouletteButton& r) { heard.add ("index " + juce::String (r.getCurrentStartIndex())); });
     listener.setFuncChangeVisibleNum ([&] (RouletteButton& r) { heard.add ("visible " + juce::String (r.getVisibleNum())); });
@@ -274,6 +275,110 @@ TEST (RouletteButton, DefaultCellIsYellowWithAWhiteFrameAndFacesAreGradients)
     EXPECT_NEAR (light.getRed(), 213, 3) << nubo::test::rgbOf (light);
     EXPECT_NEAR (shaded.getRed(), 171, 3) << nubo::test::rgbOf (shaded);
     EXPECT_EQ (light.getRed(), light.getBlue());
+}
+
+// A derived control that moves the window itself, as the analysis keyboard's zoom does: the index
+// may go below 0 and every cell still shows a record.
+struct SelfMovingRoulette final : public RouletteButton
+{
+    using RouletteButton::RouletteButton;
+
+    void moveStartIndexBy (int delta)
+    {
+        m_startIndex += delta;
+        _applyButtonInfoChange();
+    }
+};
+
+TEST (RouletteButton, AStartIndexBelowZeroCountsFromTheEnd)
+{
+    SelfMovingRoulette roulette ({ "a", "b", "c", "d", "e" }, 3, nubo::ROULETTE_TYPE_VERTICAL);
+    roulette.setBounds (0, 0, 30, 90);
+
+    roulette.moveStartIndexBy (-2);
+    EXPECT_EQ (shownNames (roulette), juce::StringArray ({ "d", "e", "a" }));
+    EXPECT_EQ (roulette.getCurrentButtonInfo()->m_name, "d");
+
+    roulette._createButtonComponent(); // cells rebuilt from the same index
+    EXPECT_EQ (shownNames (roulette), juce::StringArray ({ "d", "e", "a" }));
+
+    roulette.setTargetButtonStringArray ({ "p", "q", "r", "s", "t", "u" }, false); // records rebuilt, index kept
+    EXPECT_EQ (shownNames (roulette), juce::StringArray ({ "t", "u", "p" }));
+
+    roulette.moveStartIndexBy (-11); // −13: the same cells as 5
+    EXPECT_EQ (shownNames (roulette), juce::StringArray ({ "u", "p", "q" }));
+
+    roulette.addCurrentStartIndex (1); // turns from the entry shown
+    EXPECT_EQ (roulette.getCurrentStartIndex(), 0);
+    EXPECT_EQ (shownNames (roulette), juce::StringArray ({ "p", "q", "r" }));
+}
+
+// The analysis keyboard's shape: 92 records, 70 cells, 24 visible in a centred row. Every cell is
+// placed, those past the visible ones off the right edge, and shows record (start + k) mod 92.
+TEST (RouletteButton, CentredRowWithMoreCellsThanVisible)
+{
+    juce::StringArray names;
+    for (int i = 0; i < 92; ++i)
+        names.add (juce::String (i));
+
+    RouletteButton keyboard (names, 70, nubo::ROULETTE_TYPE_HORIZONTAL_CENTRED);
+    keyboard.setVisibleNum (24, true, false);
+    keyboard.setBounds (0, 0, 660, 40); // a cell: 660 / 22 = 30 pixels; the middle one (12) at 315
+    keyboard.setCurrentStartIndex (80, true, false);
+
+    const auto& cells = keyboard.getButtonComponents();
+    ASSERT_EQ (keyboard.getButtonInfos().size(), 92);
+    ASSERT_EQ (cells.size(), 70);
+
+    for (int k = 0; k < cells.size(); ++k)
+    {
+        EXPECT_EQ (cells[k]->getBounds(), juce::Rectangle<int> (315 + (k - 12) * 30, 0, 30, 40)) << "cell " << k;
+        EXPECT_EQ (cells[k]->getRouletButtonInfo()->m_index, (80 + k) % 92) << "cell " << k;
+
+        if (k >= 24)
+        {
+            EXPECT_GE (cells[k]->getX(), keyboard.getWidth()) << "cell " << k << " lies off the right edge";
+        }
+    }
+
+    EXPECT_EQ (cells[0]->getX(), -45) << "the first cell is cut by the left edge";
+    EXPECT_EQ (keyboard.getNormalFaceImage().getImageWidth(), 30);
+}
+
+TEST (RouletteButton, RepeatedNamesSelectTheLastEqualEntry)
+{
+    RouletteButton roulette ({ "A", "B" }, 5, nubo::ROULETTE_TYPE_VERTICAL); // records A B A B A
+    roulette.setCurrentStartIndexFromButtonName ("A", true, false);
+    EXPECT_EQ (roulette.getCurrentStartIndex(), 4);
+    roulette.setCurrentStartIndexFromButtonName ("B", true, false);
+    EXPECT_EQ (roulette.getCurrentStartIndex(), 3);
+}
+
+// Replaced records are freed by the roulette's own asynchronous update, also when a derived
+// control has a handleAsyncUpdate of its own.
+struct ControlWithItsOwnUpdate final : public RouletteButton
+{
+    using RouletteButton::RouletteButton;
+
+    void handleAsyncUpdate() { ++ownUpdates; }
+
+    int ownUpdates = 0;
+};
+
+TEST (RouletteButton, RetiredRecordsAreFreedAfterTheEvent)
+{
+    ControlWithItsOwnUpdate roulette ({ "C", "D" }, 1, nubo::ROULETTE_TYPE_VERTICAL);
+    auto token = std::make_shared<int> (0);
+    const std::weak_ptr<int> watch = token;
+    roulette.getButtonInfos()[0]->m_mouseMoveFunc = [token] (const juce::MouseEvent&) {};
+    token.reset();
+
+    roulette.setTargetButtonStringArray ({ "E" }, false);
+    EXPECT_FALSE (watch.expired()) << "kept until the current event has returned";
+
+    nubo::test::dispatchPendingMessages();
+    EXPECT_TRUE (watch.expired());
+    EXPECT_EQ (roulette.ownUpdates, 0);
 }
 
 TEST (RouletteButton, AClosureMayReplaceTheListItIsRunningFrom)

@@ -1,9 +1,12 @@
+#include "widgets/FontManager.h"
 #include "widgets/RoulletCircleButton.h"
 #include "widgets/RYBColor.h"
 
 #include "WidgetTestHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -190,6 +193,186 @@ TEST (RoulletCircleButton, ArcWheelsRedrawInsteadOfTurning)
     stepWheel (wheel, -1.0f);
     EXPECT_EQ (wheel.getCurrentStartIndex(), 1);
     EXPECT_FLOAT_EQ (wheel.getAngle(), 0.0f);
+}
+
+// The labels are drawn in the face the record's paint closure set (the circle-of-fifths wheel sets
+// Migu 1BT bold); the default closure sets Noto Sans CJK bold.
+TEST (RoulletCircleButton, LabelsUseTheCallersFont)
+{
+    using nubo::FontManager;
+
+    const auto render = [] (std::optional<FontManager::FONT_NAMES> family) {
+        RoulletCircleButton wheel ({ "Gm", "D", "Am", "E" });
+        wheel.setBounds (0, 0, 600, 600);
+
+        if (family.has_value())
+            for (auto* info : wheel.getButtonInfos())
+                info->m_paintFunc = [info, f = *family] (juce::Graphics& g) {
+                    if (auto* segment = info->m_segment)
+                    {
+                        g.setFont (FontManager::getFont (f, (int) segment->m_fontSize, juce::Font::bold, 0.0f));
+                        segment->drawPitchText (g, 0.0f, {}, juce::Colours::black);
+                    }
+                };
+
+        return nubo::test::snapshot (wheel);
+    };
+
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    const auto migu = render (FontManager::MIG1BT);
+    const auto noto = render (FontManager::NOTO_SANS_CJK);
+    const auto defaults = render (std::nullopt);
+
+    EXPECT_GT (differingPixels (migu, noto), 100) << "the two faces draw different labels";
+
+    // The default closure also strokes white outlines; compare the label of position 0 only.
+    const auto label = juce::Rectangle<int> (250, 40, 100, 70);
+    EXPECT_EQ (differingPixels (noto.getClippedImage (label), defaults.getClippedImage (label)), 0);
+}
+
+// Part of a style: split ratio 0 and three sub-sectors on every segment, then the colours, then the
+// radii. The setters keep the records and segments with everything set on them.
+TEST (RoulletCircleButtonDouble, StyleSettersKeepWhatWasSetOnSegmentsAndRecords)
+{
+    nubo::RoulletCircleButton_Double wheel (numbers (12), numbers (12));
+    wheel.setBounds (0, 0, 600, 600);
+
+    int presses = 0;
+    wheel.getButtonInfos()[2]->setMouseDownFunc ([&presses] (const juce::MouseEvent&) { ++presses; });
+    wheel.mouseMove (nubo::test::mouseEventAt (wheel, polar (260.0f, 0.0f).toFloat()));
+    ASSERT_TRUE (wheel.getButtonSegments()[0]->m_mouseOver);
+
+    const juce::Array<nubo::One_CircleButtonInfo*> records (wheel.getButtonInfos().begin(), wheel.getButtonInfos().size());
+    const juce::Array<nubo::One_CircleButton*> segments (wheel.getButtonSegments().begin(), wheel.getButtonSegments().size());
+
+    for (auto* segment : wheel.getButtonSegments())
+    {
+        auto* band = dynamic_cast<nubo::One_CircleButton_Double*> (segment);
+        ASSERT_NE (band, nullptr);
+        band->m_splitRatio = 0.0f;
+        band->m_subFigureCount = 3;
+        band->_createCicrlceArray();
+    }
+
+    wheel._replaceCircleFigure();
+    wheel.setColourStyle (0.0f, 360.0f, 0.7f, 1.0f, false);
+    wheel.setRadiusRatios (1.0f, 0.37f);
+
+    EXPECT_EQ (juce::Array<nubo::One_CircleButtonInfo*> (wheel.getButtonInfos().begin(), wheel.getButtonInfos().size()), records);
+    EXPECT_EQ (juce::Array<nubo::One_CircleButton*> (wheel.getButtonSegments().begin(), wheel.getButtonSegments().size()), segments);
+    EXPECT_TRUE (wheel.getButtonSegments()[0]->m_mouseOver);
+
+    for (auto* segment : wheel.getButtonSegments())
+    {
+        auto* band = dynamic_cast<nubo::One_CircleButton_Double*> (segment);
+        EXPECT_EQ (band->m_splitRatio, 0.0f);
+        EXPECT_EQ (band->m_subFigures.size(), 3);
+        EXPECT_EQ (band->m_innerSubFigures.size(), 3);
+        EXPECT_FLOAT_EQ (band->m_innerRadius, 0.37f * 300.0f) << "re-placed at the new radius";
+        EXPECT_FLOAT_EQ (band->getSplitRadius(), band->m_innerRadius) << "the inner band stays collapsed";
+    }
+
+    // The records' hues follow the new colours: e × (360 / 12) + 0.
+    EXPECT_FLOAT_EQ (wheel.getButtonInfos()[5]->m_hue, 150.0f);
+
+    // Three sub-sectors in the redrawn picture: 2° right of twelve o'clock is the middle one (hue 10).
+    const auto probe = polar (270.0f, 2.0f);
+    const auto seen = nubo::test::snapshot (wheel).getPixelAt (probe.x, probe.y);
+    EXPECT_EQ (seen, nubo::RYBColor::RYBHSBtoRGB (10, 0.7f, 1.0f).colour) << nubo::test::rgbOf (seen);
+
+    // The closure given from outside still runs.
+    wheel.mouseDown (nubo::test::mouseEventAt (wheel, polar (260.0f, 60.0f).toFloat()));
+    EXPECT_EQ (presses, 1);
+}
+
+// Scale to fit on a wheel twice as wide as high: the picture is stretched about the centre, hits
+// are tested against the stretched segments, and the hole is tested without the stretch.
+TEST (RoulletCircleButton, ScaleToFitStretchesPictureAndHits)
+{
+    RoulletCircleButton wheel (numbers (12));
+    wheel.setBounds (0, 0, 600, 300); // R = 150, centre (300, 150)
+    const float sx = 599.0f / 300.0f, sy = 299.0f / 300.0f;
+
+    const auto stretched = [&] (float radius, float degrees) {
+        const auto p = nubo::pointOnCircle (300.0f, 150.0f, radius, juce::degreesToRadians (degrees));
+        return juce::Point<int> (juce::roundToInt (300.0f + (p.x - 300.0f) * sx), juce::roundToInt (150.0f + (p.y - 150.0f) * sy));
+    };
+
+    const auto& segments = wheel.getButtonSegments();
+    EXPECT_EQ (wheel.findSegmentAt (stretched (120.0f, 80.0f)), nullptr) << "outside the unstretched wheel";
+
+    wheel.setScaleToFit (true);
+    EXPECT_EQ (wheel.getScaledMat(), juce::AffineTransform::scale (sx, sy, 300.0f, 150.0f));
+
+    EXPECT_EQ (wheel.findSegmentAt (stretched (120.0f, 80.0f)), segments[3]);
+    EXPECT_EQ (wheel.findSegmentAt (stretched (120.0f, 0.0f)), segments[0]);
+    EXPECT_EQ (wheel.findSegmentAt (stretched (120.0f, 200.0f)), segments[7]);
+    EXPECT_EQ (wheel.findSegmentAt ({ 360, 150 }), nullptr) << "60 from the centre: in the hole (r = 75)";
+    EXPECT_EQ (wheel.findSegmentAt ({ 400, 150 }), segments[3]) << "inside the stretched hole but 100 from the centre";
+
+    // Painting applies the same stretch to the cached picture.
+    const auto snap = nubo::test::snapshot (wheel);
+    auto mappedX = 450.0f, mappedY = 75.0f;
+    wheel.getAffineTransform().transformPoint (mappedX, mappedY);
+    EXPECT_NEAR (mappedX, 300.0f + 150.0f * sx, 1.0e-3f);
+    EXPECT_NEAR (mappedY, 150.0f - 75.0f * sy, 1.0e-3f);
+
+    const auto probe = stretched (100.0f, 78.0f); // position 3, first sub-sector: hue 60
+    const auto expected = nubo::RYBColor::RYBHSBtoRGB (60, 0.7f, 0.8f).colour;
+    const auto seen = snap.getPixelAt (probe.x, probe.y);
+    EXPECT_NEAR (seen.getRed(), expected.getRed(), 2) << nubo::test::rgbOf (seen);
+    EXPECT_NEAR (seen.getGreen(), expected.getGreen(), 2) << nubo::test::rgbOf (seen);
+    EXPECT_NEAR (seen.getBlue(), expected.getBlue(), 2) << nubo::test::rgbOf (seen);
+    EXPECT_GT (snap.getPixelAt (590, 150).getAlpha(), 0) << "the stretched ring reaches the right edge";
+
+    wheel.setScaleToFit (false);
+    EXPECT_EQ (nubo::test::snapshot (wheel).getPixelAt (590, 150).getAlpha(), 0);
+}
+
+struct SelfTurningWheel final : public RoulletCircleButton
+{
+    using RoulletCircleButton::RoulletCircleButton;
+
+    void turnBy (int delta)
+    {
+        m_startIndex += delta;
+        _applyButtonInfoChange();
+    }
+};
+
+TEST (RoulletCircleButton, AStartIndexBelowZeroCountsFromTheEnd)
+{
+    SelfTurningWheel wheel (numbers (12));
+    wheel.setBounds (0, 0, 600, 600);
+
+    wheel.turnBy (-1);
+    EXPECT_EQ (shownName (wheel, 0), "11");
+    EXPECT_EQ (shownName (wheel, 1), "0");
+    EXPECT_NEAR (juce::radiansToDegrees (wheel.getAngle()), -330.0f, 1.0e-3f) << "the same picture as start index 11";
+
+    wheel.setSegmentCount (12); // records and segments rebuilt from the same index
+    EXPECT_EQ (shownName (wheel, 0), "11");
+
+    wheel.addCurrentStartIndex (1);
+    EXPECT_EQ (wheel.getCurrentStartIndex(), 0);
+}
+
+TEST (RoulletCircleButton, RepeatedNamesSelectTheLastEqualEntry)
+{
+    RoulletCircleButton wheel ({ "A", "B", "C" }); // 12 records: A at 0, 3, 6 and 9
+    wheel.setBounds (0, 0, 600, 600);
+    wheel.setCurrentStartIndexFromButtonName ("A", true);
+    EXPECT_EQ (wheel.getCurrentStartIndex(), 9);
+    EXPECT_EQ (shownName (wheel, 0), "A");
+    wheel.setCurrentStartIndexFromButtonName ("C", false);
+    EXPECT_EQ (wheel.getCurrentStartIndex(), 11);
 }
 
 TEST (RoulletCircleButtonDouble, TwoBandsWithTwoLabels)

@@ -2,8 +2,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace juce
+{
+// The message loop's single step (juce_events, Linux and Windows): dispatches one pending message.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace nubo::test
 {
+
+/** Runs the messages waiting on the message thread (asynchronous updates, callbacks). */
+inline void dispatchPendingMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
 
 inline juce::String utf8 (const char* text)
 {

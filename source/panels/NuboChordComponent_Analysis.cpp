@@ -1,0 +1,302 @@
+#include "panels/NuboChordComponent_Analysis.h"
+
+#include "panels/AnalysisKeyboard.h"
+#include "panels/ChordBlock.h"
+#include "panels/ChordButton.h"
+#include "panels/PianoRollButton.h"
+#include "theory/Define_ChordName.h"
+
+namespace nubo
+{
+
+using Keyboard = NuboChordComponent_Base::_nuboChord_PitchNameAnalysisButton;
+
+//==============================================================================
+NuboChordComponent_Analysis::NuboChordComponent_Analysis (MidiMessageManager* scheduler, int visibleEntries)
+    : NuboChordComponent_Base (scheduler, visibleEntries)
+{
+    const auto triads = Define_ChordName::get3rdChordNameList();
+    const int n = visibleEntries;
+
+    m_chordButtonA = std::make_unique<_nuboChord_ChordButton> (this, triads, n - 3);
+    m_chordButtonB = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonC = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonD = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+
+    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
+        addAndMakeVisible (*button);
+
+    // The analysis keyboard takes the piano roll's place.
+    removeChildComponent (m_pianoRoll.get());
+    m_pianoRoll.reset();
+
+    m_analysisKeyboard = std::make_unique<Keyboard> (this);
+    addAndMakeVisible (*m_analysisKeyboard);
+
+    addListner (this);
+    m_layoutRunner.primaryCallback = [this] { ChordBlock::layout (*this, m_analysisKeyboard.get()); };
+}
+
+NuboChordComponent_Analysis::~NuboChordComponent_Analysis()
+{
+    removeListener (this);
+    m_layoutRunner.primaryCallback = nullptr;
+}
+
+juce::Array<int> NuboChordComponent_Analysis::analysisTonesOf (PitchChordManager& state)
+{
+    return state.getChordToneChoose (state.getOctaveOffset() * 12 + state.getChordRootPitchNum(), state.getChordName(),
+                                     state.getChordInvertType(), nullptr, false);
+}
+
+void NuboChordComponent_Analysis::setCurrntPitchNameIndexFromLeft (int pitch, bool notify)
+{
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->setCurrentStartIndex (pitch - Keyboard::firstKey, true, notify);
+}
+
+void NuboChordComponent_Analysis::UpdateAndStoreChordTone()
+{
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->updateTargetChordTone (this, analysisTonesOf (*this));
+}
+
+void NuboChordComponent_Analysis::updateLanguage()
+{
+    NuboChordComponent_Base::updateLanguage();
+
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->repaint();
+}
+
+void NuboChordComponent_Analysis::toggleStepSequencerMode()
+{
+    NuboChordComponent_Base::toggleStepSequencerMode();
+}
+
+void NuboChordComponent_Analysis::setStepSequencerMode (bool on)
+{
+    NuboChordComponent_Base::setStepSequencerMode (on);
+}
+
+void NuboChordComponent_Analysis::setModifierKeySelector (ModifierKeySelector* selector)
+{
+    NuboChordComponent_Base::setModifierKeySelector (selector);
+
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->setModifierKeySelector (selector);
+}
+
+RouletteButton* NuboChordComponent_Analysis::_getPitchNameButton() const noexcept
+{
+    return m_analysisKeyboard.get();
+}
+
+void NuboChordComponent_Analysis::onChangedChordRootPitchNum (PitchChordManager*, int)
+{
+    ChordBlock::reactToChordRoot (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedChordName (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToChordName (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedMainKey (PitchChordManager*, int)
+{
+    ChordBlock::reactToMainKey (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedOctaveOffset (PitchChordManager*, int)
+{
+    ChordBlock::reactToOctave (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedChordInvertType (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToInversion (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedPitchNameRoule (PitchChordManager*, PITCHNAME_SF_Roule)
+{
+    ChordBlock::reactToSpellingRule (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedNoteOrderReplace (PitchChordManager*, juce::String)
+{
+    ChordBlock::reactToNoteOrder (*this);
+    UpdateAndStoreChordTone();
+}
+
+void NuboChordComponent_Analysis::onChangedMidiChannel (PitchChordManager*, int) {}
+
+void NuboChordComponent_Analysis::onChangedVelocity (PitchChordManager*, float) {}
+
+//==============================================================================
+NuboChordComponent_AnalysisDouble::NuboChordComponent_AnalysisDouble (MidiMessageManager* scheduler, int visibleEntries)
+    : NuboChordComponent_Analysis (scheduler, visibleEntries)
+{
+    m_secondKeyboard = std::make_unique<Keyboard> (this);
+    addAndMakeVisible (*m_secondKeyboard);
+
+    // Scrolling or zooming either keyboard scrolls or zooms the other alike. Start indexes are
+    // passed on without notifying; a visible count comes back once and stops (equal counts are
+    // ignored).
+    auto* first = m_analysisKeyboard.get();
+    auto* second = m_secondKeyboard.get();
+
+    m_firstListener.setFuncChangeCurrentIndex ([second] (RouletteButton& from) {
+        second->setCurrentStartIndex (from.getCurrentStartIndex(), true, false);
+        second->repaint();
+    });
+    m_firstListener.setFuncChangeVisibleNum ([second] (RouletteButton& from) {
+        second->setVisibleNum (from.getVisibleNum(), true, true);
+        second->repaint();
+    });
+    first->addRouletteButtonListner (&m_firstListener);
+
+    m_secondListener.setFuncChangeCurrentIndex ([first] (RouletteButton& from) {
+        first->setCurrentStartIndex (from.getCurrentStartIndex(), true, false);
+        first->repaint();
+    });
+    m_secondListener.setFuncChangeVisibleNum ([first] (RouletteButton& from) {
+        first->setVisibleNum (from.getVisibleNum(), true, true);
+        first->repaint();
+    });
+    second->addRouletteButtonListner (&m_secondListener);
+
+    m_layoutRunner.primaryCallback = [this] { ChordBlock::layoutTwoKeyboards (*this, m_analysisKeyboard.get(), m_secondKeyboard.get()); };
+}
+
+NuboChordComponent_AnalysisDouble::~NuboChordComponent_AnalysisDouble()
+{
+    m_layoutRunner.primaryCallback = nullptr;
+    // The keyboards outlive the listeners they call: drop the couplings first.
+    m_firstListener.setFuncChangeCurrentIndex (nullptr);
+    m_firstListener.setFuncChangeVisibleNum (nullptr);
+    m_secondListener.setFuncChangeCurrentIndex (nullptr);
+    m_secondListener.setFuncChangeVisibleNum (nullptr);
+}
+
+void NuboChordComponent_AnalysisDouble::setCurrntPitchNameIndexFromLeft (int pitch, bool notify)
+{
+    NuboChordComponent_Analysis::setCurrntPitchNameIndexFromLeft (pitch, notify);
+
+    if (m_secondKeyboard != nullptr)
+        m_secondKeyboard->setCurrentStartIndex (pitch - Keyboard::firstKey, true, notify);
+}
+
+void NuboChordComponent_AnalysisDouble::UpdateAndStoreChordTone()
+{
+    NuboChordComponent_Analysis::UpdateAndStoreChordTone();
+
+    if (auto* saved = getSavedPitchChordManager(); saved != nullptr && m_secondKeyboard != nullptr)
+        m_secondKeyboard->updateTargetChordTone (saved, analysisTonesOf (*saved));
+}
+
+void NuboChordComponent_AnalysisDouble::repaintKeyboards()
+{
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->repaint();
+
+    if (m_secondKeyboard != nullptr)
+        m_secondKeyboard->repaint();
+}
+
+void NuboChordComponent_AnalysisDouble::updateLanguage()
+{
+    NuboChordComponent_Analysis::updateLanguage();
+
+    if (m_secondKeyboard != nullptr)
+        m_secondKeyboard->repaint();
+}
+
+void NuboChordComponent_AnalysisDouble::toggleStepSequencerMode()
+{
+    auto* editor = _getStepSequencerComp();
+
+    if (editor == nullptr || m_analysisKeyboard == nullptr || m_secondKeyboard == nullptr)
+        return;
+
+    const bool keyboardsWereVisible = m_analysisKeyboard->isVisible();
+    m_analysisKeyboard->setVisible (! keyboardsWereVisible);
+    m_secondKeyboard->setVisible (! keyboardsWereVisible);
+    editor->setVisible (keyboardsWereVisible);
+    resized();
+    repaint();
+}
+
+void NuboChordComponent_AnalysisDouble::setStepSequencerMode (bool on)
+{
+    auto* editor = _getStepSequencerComp();
+
+    if (editor == nullptr || m_analysisKeyboard == nullptr || m_secondKeyboard == nullptr)
+        return;
+
+    editor->setVisible (on);
+    m_analysisKeyboard->setVisible (! on);
+    m_secondKeyboard->setVisible (! on);
+}
+
+void NuboChordComponent_AnalysisDouble::setModifierKeySelector (ModifierKeySelector* selector)
+{
+    NuboChordComponent_Analysis::setModifierKeySelector (selector);
+
+    if (m_secondKeyboard != nullptr)
+        m_secondKeyboard->setModifierKeySelector (selector);
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedChordRootPitchNum (PitchChordManager* sender, int root)
+{
+    NuboChordComponent_Analysis::onChangedChordRootPitchNum (sender, root);
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedChordName (PitchChordManager* sender, juce::String name)
+{
+    NuboChordComponent_Analysis::onChangedChordName (sender, std::move (name));
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedMainKey (PitchChordManager* sender, int key)
+{
+    NuboChordComponent_Analysis::onChangedMainKey (sender, key);
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedOctaveOffset (PitchChordManager* sender, int offset)
+{
+    NuboChordComponent_Analysis::onChangedOctaveOffset (sender, offset);
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedChordInvertType (PitchChordManager* sender, juce::String type)
+{
+    NuboChordComponent_Analysis::onChangedChordInvertType (sender, std::move (type));
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule)
+{
+    NuboChordComponent_Analysis::onChangedPitchNameRoule (sender, rule);
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedNoteOrderReplace (PitchChordManager* sender, juce::String order)
+{
+    NuboChordComponent_Analysis::onChangedNoteOrderReplace (sender, std::move (order));
+    UpdateAndStoreChordTone();
+    repaintKeyboards();
+}
+
+void NuboChordComponent_AnalysisDouble::onChangedMidiChannel (PitchChordManager*, int) {}
+
+void NuboChordComponent_AnalysisDouble::onChangedVelocity (PitchChordManager*, float) {}
+
+void NuboChordComponent_AnalysisDouble::onChangeSavedPitchChordManager (PitchChordManager*, PitchChordManager*)
+{
+    UpdateAndStoreChordTone();
+    repaintKeyboards();
+}
+
+} // namespace nubo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "panels/NuboChordComponent_Base.h"
+
+namespace nubo
+{
+
+/**
+    Analysis Mode 1: the Default Mode layout with the wide analysis keyboard in the piano roll's
+    place, showing the current chord across seven octaves with its interval structure.
+*/
+class NuboChordComponent_Analysis : public NuboChordComponent_Base
+    , public PitchChordManager::Listener
+{
+public:
+    NuboChordComponent_Analysis (MidiMessageManager* scheduler, int visibleEntries);
+    ~NuboChordComponent_Analysis() override;
+
+    /** Scrolls every analysis keyboard so that pitch is its first key. */
+    virtual void setCurrntPitchNameIndexFromLeft (int pitch, bool notify);
+
+    void onChangedChordRootPitchNum (PitchChordManager* sender, int rootPitch) override;
+    void onChangedChordName (PitchChordManager* sender, juce::String chordName) override;
+    void onChangedMainKey (PitchChordManager* sender, int mainKey) override;
+    void onChangedOctaveOffset (PitchChordManager* sender, int octaveOffset) override;
+    void onChangedChordInvertType (PitchChordManager* sender, juce::String invertType) override;
+    void onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule) override;
+    void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
+    void onChangedMidiChannel (PitchChordManager* sender, int channel) override;
+    void onChangedVelocity (PitchChordManager* sender, float velocity) override;
+
+    /** Hands the current chord (without re-voicing) to the analysis keyboard. */
+    void UpdateAndStoreChordTone() override;
+    void updateLanguage() override;
+    void toggleStepSequencerMode() override;
+    void setStepSequencerMode (bool on) override;
+    void setModifierKeySelector (ModifierKeySelector* selector) override;
+    RouletteButton* _getPitchNameButton() const noexcept override;
+
+    _nuboChord_PitchNameAnalysisButton* getAnalysisKeyboard() const noexcept { return m_analysisKeyboard.get(); }
+
+    /** The chord of a state as the analysis keyboards show it: octave × 12 + root, no re-voicing. */
+    static juce::Array<int> analysisTonesOf (PitchChordManager& state);
+
+protected:
+    std::unique_ptr<_nuboChord_PitchNameAnalysisButton> m_analysisKeyboard;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Analysis)
+};
+
+/**
+    Analysis Mode 2: the current chord on the upper analysis keyboard, the saved chord on a second
+    keyboard below it; the two scroll and zoom together.
+*/
+class NuboChordComponent_AnalysisDouble : public NuboChordComponent_Analysis
+{
+public:
+    NuboChordComponent_AnalysisDouble (MidiMessageManager* scheduler, int visibleEntries);
+    ~NuboChordComponent_AnalysisDouble() override;
+
+    void setCurrntPitchNameIndexFromLeft (int pitch, bool notify) override;
+
+    void onChangedChordRootPitchNum (PitchChordManager* sender, int rootPitch) override;
+    void onChangedChordName (PitchChordManager* sender, juce::String chordName) override;
+    void onChangedMainKey (PitchChordManager* sender, int mainKey) override;
+    void onChangedOctaveOffset (PitchChordManager* sender, int octaveOffset) override;
+    void onChangedChordInvertType (PitchChordManager* sender, juce::String invertType) override;
+    void onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule) override;
+    void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
+    void onChangedMidiChannel (PitchChordManager* sender, int channel) override;
+    void onChangedVelocity (PitchChordManager* sender, float velocity) override;
+    void onChangeSavedPitchChordManager (PitchChordManager* sender, PitchChordManager* saved) override;
+
+    /** Also hands the saved chord, when there is one, to the second keyboard. */
+    void UpdateAndStoreChordTone() override;
+    void updateLanguage() override;
+    void toggleStepSequencerMode() override;
+    void setStepSequencerMode (bool on) override;
+    void setModifierKeySelector (ModifierKeySelector* selector) override;
+
+    _nuboChord_PitchNameAnalysisButton* getSecondAnalysisKeyboard() const noexcept { return m_secondKeyboard.get(); }
+
+private:
+    void repaintKeyboards();
+
+    RouletteButton::RouletteButton_ListenerFunctional m_firstListener;
+    RouletteButton::RouletteButton_ListenerFunctional m_secondListener;
+    std::unique_ptr<_nuboChord_PitchNameAnalysisButton> m_secondKeyboard;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_AnalysisDouble)
+};
+
+} // namespace nubo
