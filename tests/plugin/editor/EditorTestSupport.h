@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/NuboChord2AudioProcessorEditor.h"
+#include "plugin/widgets/WidgetTestHelpers.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
@@ -8,23 +9,8 @@
 
 #include <memory>
 
-namespace juce
-{
-// JUCE's own step of its message loop (juce_events); tests without modal loops use it to deliver
-// what was posted to the message thread.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace nubo::test
 {
-
-/** Delivers every message already waiting for the message thread. */
-inline void dispatchPendingMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
 
 /** A settings folder of the test's own, removed afterwards. */
 struct ScratchSettingsFolder
