@@ -9,7 +9,10 @@ build="${NUBO_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-deps.sh"
 
 export CCACHE_BASEDIR="$root"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Only the plug-ins: the tests and benchmarks need packages that only the test script installs.
+# (Set explicitly, so that a build folder the test script configured builds here too.)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DNUBO_BUILD_TESTS=OFF -DNUBO_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --target NuboChord2_All -j "$(nproc)"
 
 # Install for the user who asked (the sudo caller when run through sudo).

@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "performance/PitchChordManager.h"
 
 #include <benchmark/benchmark.h>
@@ -5,16 +6,11 @@
 namespace
 {
 
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 // toXMLString and fromXMLString of a state with a saved chord (goal: under 100 µs together).
 void BM_ChordState_XmlRoundTrip_WithSavedChord (benchmark::State& state)
 {
     nubo::PitchChordManager source (nullptr);
-    source.setChordName (utf8 (u8"m7¯5"));
+    source.setChordName (nubo::utf8Text (u8"m7¯5"));
     source.setChordInvertType ("Inversion 1", false);
     source.setChordRootPitchNum (63);
     source.setSavedPitchChordManager (new nubo::PitchChordManager (source));
@@ -39,7 +35,7 @@ void BM_ChordState_FullChordName (benchmark::State& state)
     if (state.range (0) == 1)
     {
         m.setChordRootPitchNum (61);
-        m.setChordName (utf8 (u8"m7¯5"));
+        m.setChordName (nubo::utf8Text (u8"m7¯5"));
         m.setChordInvertType ("Inversion 1", false);
         m.setNoteOrderReplace ("Bass,Top");
         m.setPitchNameRoule (nubo::PitchChordManager::PITCHNAME_ROULE_FLAT);

@@ -1,25 +1,21 @@
+#include "common/Utf8Text.h"
 #include "export/FileCreator_Base.h"
 #include "theory/ChordGenerator.h"
 #include "theory/ChordToneTable.h"
 #include "theory/NotesOrderReplace.h"
-#include "theory/PitchNameInfo.h"
 #include "theory/pitchChord_InversionTypeSelector.h"
+#include "theory/PitchNameInfo.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 const char* const pitchNames[] = { "C3", u8"C＃3", u8"D♭-1", "B", u8"B♭ (A＃2)", "Gb8" };
 
 void BM_PitchNameParse (benchmark::State& state)
 {
-    const auto text = utf8 (pitchNames[state.range (0)]);
+    const auto text = nubo::utf8Text (pitchNames[state.range (0)]);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (nubo::PitchNameInfo::getPitchNumberFromString (text));
@@ -30,7 +26,7 @@ BENCHMARK (BM_PitchNameParse)->DenseRange (0, 5);
 
 void BM_PitchNameParseWithoutOctave (benchmark::State& state)
 {
-    const auto text = utf8 (pitchNames[state.range (0)]);
+    const auto text = nubo::utf8Text (pitchNames[state.range (0)]);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (nubo::PitchNameInfo::getPitchNumberFromStringNO (text));
@@ -59,7 +55,7 @@ void BM_CheckAndExecute (benchmark::State& state)
 {
     nubo::pitchChord_InversionTypeSelector selector;
     auto* generator = selector.getChordGeneratorFromTypeString (inversionTypes[state.range (1)]);
-    const auto name = utf8 (nubo::ChordToneTable::getEntry (static_cast<int> (state.range (0))).name);
+    const auto name = nubo::utf8Text (nubo::ChordToneTable::getEntry (static_cast<int> (state.range (0))).name);
     CountingSink sink;
 
     for (auto _ : state)
@@ -76,7 +72,7 @@ void BM_CheckAndExecuteRevoiced (benchmark::State& state)
     nubo::NoteOrderReplace_Selector reorders;
     auto* generator = selector.getChordGeneratorFromTypeString ("Inversion 1");
     auto* reorder = reorders.getNoteReplaceByTypeString ("Bass,Top");
-    const auto name = utf8 (nubo::ChordToneTable::getEntry (static_cast<int> (state.range (0))).name);
+    const auto name = nubo::utf8Text (nubo::ChordToneTable::getEntry (static_cast<int> (state.range (0))).name);
     CountingSink sink;
 
     for (auto _ : state)

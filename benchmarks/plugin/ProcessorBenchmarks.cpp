@@ -88,16 +88,59 @@ void BM_ProcessBlockIdle (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockIdle)->RangeMultiplier (2)->Range (32, 1024);
 
+/** The sequencer playing a chord on every other eighth note (at the 136 bpm used without a
+    play head), with the host's MIDI buffer reserved as JUCE's VST3 wrapper does: the per-sample
+    loop runs all the time. */
+void BM_ProcessBlockBusy (benchmark::State& state)
+{
+    const auto n = (int) state.range (0);
+    auto p = makeInstrument (n);
+
+    juce::Array<nubo::One_SequenceMidiNote> events;
+    for (int i = 0; i < 4; ++i)
+    {
+        nubo::One_SequenceMidiNote event;
+        event.setMidiNotes ({ nubo::MidiNoteInfo (60 + i, 0.79f, 1), nubo::MidiNoteInfo (64 + i, 0.79f, 1), nubo::MidiNoteInfo (67 + i, 0.79f, 1) });
+        event.timing.start = i;
+        event.timing.length = 0.5;
+        event.timing.end = i + 0.5;
+        event.timing.stepCount = 8;
+        event.timing.stepLength = 0.5;
+        events.add (event);
+    }
+    p->getSequencer().loadAndStartSequence (events);
+
+    juce::AudioBuffer<float> audio (2, n);
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+    std::int64_t messages = 0;
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        p->processBlock (audio, midi);
+        messages += midi.getNumEvents();
+        benchmark::DoNotOptimize (audio.getReadPointer (1));
+    }
+
+    state.counters["messages/block"] = benchmark::Counter ((double) messages, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK (BM_ProcessBlockBusy)->RangeMultiplier (2)->Range (32, 1024);
+
+/** A block that goes on with a reset: 2080 messages, as many per block as the host's 2 KB
+    buffer takes, a new reset requested as soon as one is out. */
 void BM_ProcessBlockReset (benchmark::State& state)
 {
     auto p = makeInstrument (512);
     juce::AudioBuffer<float> audio (2, 512);
     juce::MidiBuffer midi;
+    midi.ensureSize (2048);
 
     for (auto _ : state)
     {
         midi.clear(); // keeps its storage, as a host's buffer does between blocks
-        p->requestAllMidiReset();
+        if (p->getRemainingResetMessages() == 0)
+            p->requestAllMidiReset();
         p->processBlock (audio, midi);
         benchmark::DoNotOptimize (midi.data.begin());
     }
@@ -106,13 +149,15 @@ void BM_ProcessBlockReset (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockReset)->Unit (benchmark::kMicrosecond);
 
-/** Queues k messages and drains them all in one 1024-sample block. */
+/** Queues k messages and drains them in one 1024-sample block (k stays within what a 2 KB host
+    buffer takes in one block). */
 void BM_ProcessBlockDrainQueue (benchmark::State& state)
 {
     const auto k = (int) state.range (0);
     auto p = makeInstrument (1024);
     juce::AudioBuffer<float> audio (2, 1024);
     juce::MidiBuffer midi;
+    midi.ensureSize (2048);
     const auto message = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
 
     for (auto _ : state)
@@ -126,7 +171,7 @@ void BM_ProcessBlockDrainQueue (benchmark::State& state)
 
     state.SetComplexityN (k);
 }
-BENCHMARK (BM_ProcessBlockDrainQueue)->RangeMultiplier (10)->Range (1, 1000)->Complexity (benchmark::oN);
+BENCHMARK (BM_ProcessBlockDrainQueue)->Arg (1)->Arg (10)->Arg (100)->Arg (200)->Complexity (benchmark::oN);
 
 /** The queueing alone, to subtract from the drain figures. */
 void BM_QueueOnly (benchmark::State& state)

@@ -1,6 +1,6 @@
 #include "editor/ExportKindSetting.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

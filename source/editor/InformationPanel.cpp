@@ -1,7 +1,7 @@
 #include "editor/InformationPanel.h"
 
 #include "theory/PitchNameInfo.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "widgets/FontManager.h"
 #include "widgets/RYBColor.h"
 

@@ -1,6 +1,7 @@
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"
@@ -12,10 +13,6 @@ namespace nubo
 
 namespace
 {
-    juce::String utf8 (const char* text)
-    {
-        return juce::String (juce::CharPointer_UTF8 (text));
-    }
 } // namespace
 
 //==============================================================================
@@ -24,11 +21,11 @@ juce::String ModifierKeySelector::getModifierKeyString (MofifierKey key)
     switch ((int) key)
     {
         case COMMAND:
-            return utf8 (u8"\u2318 Key");
+            return nubo::utf8Text (u8"\u2318 Key");
         case OPTION:
-            return utf8 (u8"\u2325 Key");
+            return nubo::utf8Text (u8"\u2325 Key");
         case SHIFT:
-            return utf8 (u8"\u21e7 Key");
+            return nubo::utf8Text (u8"\u21e7 Key");
         case NONE:
             return " Nothing ";
         default:

@@ -1,6 +1,8 @@
 #include "editor/NuboChordComponent_Top.h"
 
 #include "editor/MenuIcons.h"
+#include "panels/AnalysisKeyboard.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
@@ -31,8 +33,10 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     : m_editor (editor)
     , m_settingsFolder (std::move (settingsFolder))
 {
-    // The Circle Of Fifth, Analysis and advanced slots stay empty until those panels exist.
+    // The Circle Of Fifth and advanced slots stay empty until those panels exist.
     m_buttonModePanel = std::make_unique<NuboChordComponent_ButtonMode> (scheduler, 7);
+    m_analysis1Panel = std::make_unique<NuboChordComponent_Analysis> (scheduler, 7);
+    m_analysis2Panel = std::make_unique<NuboChordComponent_AnalysisDouble> (scheduler, 6);
     m_informationPage = std::make_unique<InformationPanel> (m_settingsFolder);
 
     auto& strip = m_menuBar.getNotificationText();
@@ -336,7 +340,13 @@ void NuboChordComponent_Top::_setAnalysisXml (NuboChordComponent_Base* panel, co
 
     if (keyboard != nullptr && child != nullptr
         && child->getChildTypeCode() == NuboChordComponent_Base::_nuboChord_ChildComponent_Base::CHILD_TYPE_ANALYSIS_KEYBOARD)
-        keyboard->setCurrentStartIndex (panel->getChordRootPitchNum() + 12 * panel->getOctaveOffset() - 28, true, true);
+    {
+        const int index = panel->getChordRootPitchNum() + 12 * panel->getOctaveOffset() - 28;
+        keyboard->setCurrentStartIndex (index, true, true);
+
+        if (auto* twin = dynamic_cast<NuboChordComponent_AnalysisDouble*> (panel))
+            twin->getSecondAnalysisKeyboard()->setCurrentStartIndex (index, true, true);
+    }
 
     panel->UpdateAndStoreChordTone();
 }

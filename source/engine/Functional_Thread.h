@@ -26,8 +26,6 @@ public:
     std::vector<std::function<void()>> callbackList;
 
 private:
-    juce::CriticalSection lock;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Functional_Thread)
 };
 

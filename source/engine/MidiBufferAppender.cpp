@@ -11,7 +11,9 @@ void MidiBufferAppender::sync (juce::MidiBuffer& target) noexcept
         return;
 
     buffer = &target;
+    target.ensureSize (static_cast<size_t> (knownStorageBytes));
     knownByteSize = target.data.size();
+    knownCapacity = juce::jmax (knownStorageBytes, knownByteSize);
     lastTime = target.getLastEventTime();
 }
 
@@ -21,39 +23,33 @@ int MidiBufferAppender::getLastEventTime (juce::MidiBuffer& target) noexcept
     return lastTime;
 }
 
-void MidiBufferAppender::append (juce::MidiBuffer& target, const juce::uint8* bytes, int numBytes, int sampleTime)
+bool MidiBufferAppender::append (juce::MidiBuffer& target, const juce::uint8* bytes, int numBytes, int sampleTime) noexcept
 {
     sync (target);
 
-    if (numBytes <= 0 || numBytes > 0xffff)
-        return;
-
-    if (sampleTime < lastTime)
-    {
-        // Not an append: let the buffer sort it in (and rescan next time).
-        target.addEvent (bytes, numBytes, sampleTime);
-        buffer = nullptr;
-        return;
-    }
+    if (numBytes <= 0 || numBytes > 3)
+        return false;
 
     auto& raw = target.data;
     const int start = raw.size();
-    raw.resize (start + bytesPerEvent (numBytes));
+    const int needed = start + bytesPerEvent (numBytes);
+
+    if (needed > knownCapacity)
+        return false;
+
+    const auto time = juce::jmax (sampleTime, lastTime);
+    raw.resize (needed); // within the allocated storage: no allocation
 
     auto* d = raw.begin() + start;
-    juce::writeUnaligned<juce::int32> (d, sampleTime);
+    juce::writeUnaligned<juce::int32> (d, time);
     d += sizeof (juce::int32);
     juce::writeUnaligned<juce::uint16> (d, static_cast<juce::uint16> (numBytes));
     d += sizeof (juce::uint16);
     std::memcpy (d, bytes, static_cast<size_t> (numBytes));
 
     knownByteSize = raw.size();
-    lastTime = sampleTime;
-}
-
-void MidiBufferAppender::reserveFor (juce::MidiBuffer& target, int numEvents)
-{
-    target.data.ensureStorageAllocated (target.data.size() + numEvents * bytesPerEvent (3));
+    lastTime = time;
+    return true;
 }
 
 } // namespace nubo

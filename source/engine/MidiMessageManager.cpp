@@ -1,15 +1,10 @@
 #include "engine/MidiMessageManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace nubo
 {
-
-namespace
-{
-    constexpr size_t initialQueueCapacity = 4096;
-    constexpr size_t retiredNoteCapacity = 256;
-} // namespace
 
 juce::MidiMessage makeNoteOn (int channel, int noteNumber, int velocityByte)
 {
@@ -26,56 +21,68 @@ juce::MidiMessage makeNoteOff (int channel, int noteNumber, int velocityByte)
 }
 
 //==============================================================================
-MidiMessageManager::MessageFifo::MessageFifo()
+MidiMessageManager::MessageRing::MessageRing (size_t capacity)
+    : slots (juce::jmax (static_cast<size_t> (1), capacity))
 {
-    items.reserve (initialQueueCapacity);
 }
 
-void MidiMessageManager::MessageFifo::push (const juce::MidiMessage& m)
+void MidiMessageManager::MessageRing::push (const ShortMessage& m)
 {
-    // Reuse the space in front of the head before the vector has to grow.
-    if (head > 0 && items.size() == items.capacity())
+    if (count == slots.size())
     {
-        items.erase (items.begin(), items.begin() + static_cast<std::ptrdiff_t> (head));
+        std::vector<ShortMessage> bigger (slots.size() * 2);
+
+        for (size_t i = 0; i < count; ++i)
+            bigger[i] = slots[(head + i) % slots.size()];
+
+        slots.swap (bigger);
         head = 0;
     }
 
-    items.push_back (m);
+    pushWithoutGrowing (m);
 }
 
-bool MidiMessageManager::MessageFifo::makeRoomWithoutGrowing (size_t n) noexcept
+void MidiMessageManager::MessageRing::pushWithoutGrowing (const ShortMessage& m) noexcept
 {
-    if (items.size() + n <= items.capacity())
-        return true;
+    jassert (count < slots.size());
+    slots[(head + count) % slots.size()] = m;
+    ++count;
+}
 
-    if (head > 0)
-    {
-        // Moving short messages forward frees nothing and allocates nothing.
-        items.erase (items.begin(), items.begin() + static_cast<std::ptrdiff_t> (head));
+void MidiMessageManager::MessageRing::popFront() noexcept
+{
+    if (count == 0)
+        return;
+
+    head = (head + 1) % slots.size();
+
+    if (--count == 0)
         head = 0;
-    }
-
-    return items.size() + n <= items.capacity();
-}
-
-void MidiMessageManager::MessageFifo::popFront() noexcept
-{
-    if (++head == items.size())
-        clear();
-}
-
-void MidiMessageManager::MessageFifo::clear() noexcept
-{
-    items.clear(); // keeps the capacity: short MIDI messages own no heap memory
-    head = 0;
 }
 
 //==============================================================================
+bool MidiMessageManager::toShortMessage (const juce::MidiMessage& m, ShortMessage& out) noexcept
+{
+    const auto size = m.getRawDataSize();
+
+    if (size <= 0 || size > 3)
+        return false;
+
+    const auto* data = m.getRawData();
+
+    for (int i = 0; i < size; ++i)
+        out.bytes[i] = data[i];
+
+    out.size = static_cast<juce::uint8> (size);
+    return true;
+}
+
 MidiMessageManager::MidiMessageManager()
     : sequencer (*this)
+    , outboxSlots (static_cast<size_t> (outboxCapacity + 1))
 {
     timedNotes.reserve (64);
-    retiredTimedNotes.reserve (retiredNoteCapacity);
+    retiredTimedNotes.reserve (64);
 }
 
 MidiMessageManager::~MidiMessageManager()
@@ -85,22 +92,70 @@ MidiMessageManager::~MidiMessageManager()
     for (auto it = timedNotes.rbegin(); it != timedNotes.rend(); ++it)
         delete *it;
 
+    for (auto* n : retiredTimedNotes)
+        delete n;
+
     timedNotes.clear();
-    releaseRetiredTimedNotes();
+    retiredTimedNotes.clear();
 
     const juce::ScopedLock ql (queueLock);
-    queue.clear();
+    discardQueueAndOutbox();
 }
 
+//==============================================================================
 void MidiMessageManager::updateQueuedCount() noexcept
 {
     queuedCount.store (static_cast<int> (queue.size()), std::memory_order_release);
 }
 
+int MidiMessageManager::getNumQueuedMessages() const noexcept
+{
+    return queuedCount.load (std::memory_order_acquire) + outboxFifo.getNumReady();
+}
+
+void MidiMessageManager::moveOutboxIntoQueue (bool mayGrow)
+{
+    auto n = outboxFifo.getNumReady();
+
+    if (n == 0)
+        return;
+
+    if (! mayGrow)
+        n = juce::jmin (n, static_cast<int> (queue.freeSpace()));
+
+    int start1, size1, start2, size2;
+    outboxFifo.prepareToRead (n, start1, size1, start2, size2);
+
+    const auto take = [this] (int start, int size) {
+        for (int i = 0; i < size; ++i)
+            if (const auto& m = outboxSlots[static_cast<size_t> (start + i)]; m.size > 0)
+                queue.push (m);
+    };
+
+    take (start1, size1);
+    take (start2, size2);
+
+    outboxFifo.finishedRead (size1 + size2);
+    updateQueuedCount();
+}
+
+void MidiMessageManager::discardQueueAndOutbox() noexcept
+{
+    queue.clear();
+    outboxFifo.finishedRead (outboxFifo.getNumReady());
+    updateQueuedCount();
+}
+
 void MidiMessageManager::addMidiMessageQue (const juce::MidiMessage& message)
 {
+    ShortMessage m;
+
+    if (! toShortMessage (message, m))
+        return;
+
     const juce::ScopedLock sl (queueLock);
-    queue.push (message);
+    moveOutboxIntoQueue (true); // what the audio thread added earlier goes first
+    queue.push (m);
     updateQueuedCount();
 }
 
@@ -109,34 +164,78 @@ bool MidiMessageManager::tryAddMidiMessagesWithoutWaiting (const juce::MidiMessa
     if (num <= 0)
         return true;
 
-    const juce::ScopedTryLock sl (queueLock);
+    {
+        const juce::ScopedTryLock sl (queueLock);
 
-    if (! sl.isLocked() || ! queue.makeRoomWithoutGrowing (static_cast<size_t> (num)))
+        if (sl.isLocked())
+        {
+            moveOutboxIntoQueue (false);
+
+            if (outboxFifo.getNumReady() == 0 && queue.freeSpace() >= static_cast<size_t> (num))
+            {
+                ShortMessage m;
+
+                for (int i = 0; i < num; ++i)
+                    if (toShortMessage (messages[i], m))
+                        queue.pushWithoutGrowing (m);
+
+                updateQueuedCount();
+                return true;
+            }
+        }
+    }
+
+    if (outboxFifo.getFreeSpace() < num)
         return false;
 
-    for (int i = 0; i < num; ++i)
-        queue.push (messages[i]);
+    int start1, size1, start2, size2;
+    outboxFifo.prepareToWrite (num, start1, size1, start2, size2);
+    jassert (size1 + size2 == num);
+    int written = 0;
 
-    updateQueuedCount();
+    const auto write = [&] (int start, int size) {
+        for (int i = 0; i < size; ++i)
+        {
+            ShortMessage m; // stays empty (and is skipped) for a message longer than 3 bytes
+            toShortMessage (messages[written++], m);
+            outboxSlots[static_cast<size_t> (start + i)] = m;
+        }
+    };
+
+    write (start1, size1);
+    write (start2, size2);
+    outboxFifo.finishedWrite (size1 + size2);
     return true;
 }
 
 void MidiMessageManager::clearMidiMessageQue()
 {
     const juce::ScopedLock sl (queueLock);
-    queue.clear();
-    updateQueuedCount();
+    discardQueueAndOutbox();
+}
+
+bool MidiMessageManager::tryClearMidiMessageQue() noexcept
+{
+    const juce::ScopedTryLock sl (queueLock);
+
+    if (! sl.isLocked())
+        return false;
+
+    discardQueueAndOutbox();
+    return true;
 }
 
 void MidiMessageManager::clearMidiMessageQueWithNoteOff()
 {
     const juce::ScopedLock sl (queueLock);
+    moveOutboxIntoQueue (true);
 
-    // Note messages carry at most 3 bytes, so collecting them needs no heap beyond the vector.
     std::vector<juce::MidiMessage> offs;
     offs.reserve (queue.size());
 
-    queue.forEach ([&offs] (const juce::MidiMessage& m) {
+    queue.forEach ([&offs] (const ShortMessage& s) {
+        const juce::MidiMessage m (s.bytes, s.size);
+
         if (m.isNoteOn() || m.isNoteOff())
             offs.push_back (makeNoteOff (m.getChannel(), m.getNoteNumber(), 0));
     });
@@ -144,7 +243,12 @@ void MidiMessageManager::clearMidiMessageQueWithNoteOff()
     queue.clear();
 
     for (const auto& m : offs)
-        queue.push (m);
+    {
+        ShortMessage s;
+
+        if (toShortMessage (m, s))
+            queue.push (s);
+    }
 
     updateQueuedCount();
 }
@@ -155,146 +259,201 @@ void MidiMessageManager::addTimedMidiNote (TimedMidiNote* note)
         return;
 
     const juce::ScopedLock sl (timedNoteLock);
-    releaseRetiredTimedNotes();
-    timedNotes.push_back (note);
-    timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
-    addMidiMessageQue (makeNoteOn (note->getChannel(), note->getPitchNumber(), roundedVelocityByte (note->getVelocity())));
-}
 
-void MidiMessageManager::retireTimedNote (TimedMidiNote* note) noexcept
-{
-    if (retiredTimedNotes.size() < retiredTimedNotes.capacity())
-        retiredTimedNotes.push_back (note);
-    else
-        delete note; // only when hundreds of notes end between two additions
-}
-
-void MidiMessageManager::releaseRetiredTimedNotes()
-{
     for (auto* n : retiredTimedNotes)
         delete n;
 
     retiredTimedNotes.clear();
+    timedNotes.push_back (note);
+    // Every note the audio thread may retire must fit without the storage growing there.
+    retiredTimedNotes.reserve (timedNotes.capacity());
+    timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
+    addMidiMessageQue (makeNoteOn (note->getChannel(), note->getPitchNumber(), roundedVelocityByte (note->getVelocity())));
 }
 
+//==============================================================================
 bool MidiMessageManager::hasPendingMidiWork() const noexcept
 {
     return queuedCount.load (std::memory_order_acquire) > 0
+        || outboxFifo.getNumReady() > 0
         || timedNoteCount.load (std::memory_order_acquire) > 0
         || resetRequested.load (std::memory_order_acquire)
+        || resetRemaining.load (std::memory_order_relaxed) > 0
         || ! sequencer.isIdle();
+}
+
+void MidiMessageManager::renderMidiBlock (juce::MidiBuffer& buffer, int numSamples, double sampleRate, double bpm)
+{
+    if (numSamples <= 0 || ! hasPendingMidiWork())
+        return;
+
+    beginMidiBlock();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        updateMidiSequence (sampleRate, bpm);
+        sendMidiMessageFromQue (buffer, i);
+
+        // With an empty queue, no timed notes, no reset and the sequencer stopped, every further
+        // call would do nothing.
+        if (! hasPendingMidiWork())
+            break;
+    }
 }
 
 void MidiMessageManager::sendMidiMessageFromQue (juce::MidiBuffer& buffer, int sampleOffset)
 {
-    // 1. Queue: at most one message per step.
-    if (queuedCount.load (std::memory_order_acquire) > 0)
-    {
-        const juce::ScopedTryLock sl (queueLock);
+    const auto position = juce::jmax (appender.getLastEventTime (buffer), sampleOffset);
 
-        if (sl.isLocked() && ! queue.empty())
-        {
-            const auto& m = queue.front();
-            const auto position = appender.getLastEventTime (buffer) + sampleOffset;
-            appender.append (buffer, m.getRawData(), m.getRawDataSize(), position);
-            queue.popFront();
-            updateQueuedCount();
-        }
-    }
+    // 1. The rest of a reset goes before anything queued after it; otherwise one queued message.
+    if (resetRemaining.load (std::memory_order_relaxed) > 0)
+        continueReset (buffer, position);
+    else if (queuedCount.load (std::memory_order_acquire) > 0 || outboxFifo.getNumReady() > 0)
+        sendOneQueuedMessage (buffer, position);
 
     // 2. Timed notes: at most one ends per step.
     if (timedNoteCount.load (std::memory_order_acquire) > 0)
-    {
-        const juce::ScopedTryLock tl (timedNoteLock);
-
-        if (tl.isLocked())
-        {
-            for (auto it = timedNotes.begin(); it != timedNotes.end(); ++it)
-            {
-                auto* note = *it;
-
-                if (note->isAlive)
-                {
-                    const auto before = note->elapsedSteps;
-
-                    if (before < std::numeric_limits<int>::max())
-                        ++note->elapsedSteps;
-
-                    if (before >= note->length)
-                        note->isAlive = false;
-                }
-
-                if (! note->isAlive)
-                {
-                    addMidiMessageQue (makeNoteOff (note->getChannel(), note->getPitchNumber(),
-                                                    roundedVelocityByte (note->getVelocity())));
-                    timedNotes.erase (it);
-                    timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
-                    retireTimedNote (note);
-                    break;
-                }
-            }
-        }
-    }
+        stepTimedNotes();
 
     // 3. A requested reset.
-    if (resetRequested.load (std::memory_order_acquire))
-        emitReset (buffer);
+    if (resetRequested.load (std::memory_order_acquire) && resetRemaining.load (std::memory_order_relaxed) == 0)
+        if (startReset())
+            continueReset (buffer, juce::jmax (appender.getLastEventTime (buffer), position));
 }
 
-void MidiMessageManager::emitReset (juce::MidiBuffer& buffer)
+void MidiMessageManager::sendOneQueuedMessage (juce::MidiBuffer& buffer, int position) noexcept
 {
+    const juce::ScopedTryLock sl (queueLock);
+
+    if (! sl.isLocked())
+        return; // another thread is queueing: the message goes out in a later step
+
+    moveOutboxIntoQueue (false);
+
+    if (queue.empty())
+        return;
+
+    const auto& m = queue.front();
+
+    if (appender.append (buffer, m.bytes, m.size, position))
     {
-        const juce::ScopedTryLock sl (queueLock);
+        queue.popFront();
+        updateQueuedCount();
+    }
+}
 
-        if (! sl.isLocked())
-            return; // the message thread is queueing: reset on the next step
+void MidiMessageManager::stepTimedNotes() noexcept
+{
+    const juce::ScopedTryLock tl (timedNoteLock);
 
-        const auto position = appender.getLastEventTime (buffer);
-        MidiBufferAppender::reserveFor (buffer, resetMessageCount);
+    if (! tl.isLocked())
+        return; // this step does not count for the timed notes
 
-        for (int channel = 1; channel <= 16; ++channel)
+    for (auto it = timedNotes.begin(); it != timedNotes.end(); ++it)
+    {
+        auto* note = *it;
+
+        if (note->isAlive)
         {
-            const auto status = static_cast<juce::uint8> (0xb0 + channel - 1);
-            const juce::uint8 allNotesOff[] = { status, 123, 0 };
-            const juce::uint8 allSoundOff[] = { status, 120, 0 };
-            appender.append (buffer, allNotesOff, 3, position);
-            appender.append (buffer, allSoundOff, 3, position);
+            const auto before = note->elapsedSteps;
 
-            const auto offStatus = static_cast<juce::uint8> (0x80 + channel - 1);
+            if (before < std::numeric_limits<int>::max())
+                ++note->elapsedSteps;
 
-            for (int note = 0; note < 128; ++note)
-            {
-                const juce::uint8 noteOff[] = { offStatus, static_cast<juce::uint8> (note), 0 };
-                appender.append (buffer, noteOff, 3, position);
-            }
+            if (before >= note->length)
+                note->isAlive = false;
         }
 
-        queue.clear();
-        updateQueuedCount();
-        resetRequested.store (false, std::memory_order_release);
+        if (! note->isAlive)
+        {
+            const auto off = makeNoteOff (note->getChannel(), note->getPitchNumber(), roundedVelocityByte (note->getVelocity()));
+
+            if (! tryAddMidiMessagesWithoutWaiting (&off, 1))
+                break; // no room anywhere: the note ends in a later step
+
+            timedNotes.erase (it); // moves pointers down; frees nothing
+            timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
+            jassert (retiredTimedNotes.size() < retiredTimedNotes.capacity());
+            retiredTimedNotes.push_back (note);
+            break;
+        }
     }
+}
 
-    const juce::ScopedLock tl (timedNoteLock);
-
+void MidiMessageManager::retireAllTimedNotes() noexcept
+{
     for (auto* note : timedNotes)
-        retireTimedNote (note);
+    {
+        jassert (retiredTimedNotes.size() < retiredTimedNotes.capacity());
+        retiredTimedNotes.push_back (note);
+    }
 
     timedNotes.clear();
     timedNoteCount.store (0, std::memory_order_release);
 }
 
+bool MidiMessageManager::startReset() noexcept
+{
+    // The queue and the timed notes are emptied together, or the reset waits for a later step.
+    const juce::ScopedTryLock sl (queueLock);
+
+    if (! sl.isLocked())
+        return false;
+
+    const juce::ScopedTryLock tl (timedNoteLock);
+
+    if (! tl.isLocked())
+        return false;
+
+    discardQueueAndOutbox();
+    retireAllTimedNotes();
+    resetRequested.store (false, std::memory_order_release);
+    resetRemaining.store (resetMessageCount, std::memory_order_relaxed);
+    return true;
+}
+
+void MidiMessageManager::continueReset (juce::MidiBuffer& buffer, int position) noexcept
+{
+    auto remaining = resetRemaining.load (std::memory_order_relaxed);
+
+    while (remaining > 0)
+    {
+        const auto index = resetMessageCount - remaining;
+        const auto channel = index / resetMessagesPerChannel;
+        const auto k = index % resetMessagesPerChannel;
+
+        juce::uint8 bytes[3];
+
+        if (k < 2)
+        {
+            bytes[0] = static_cast<juce::uint8> (0xb0 + channel);
+            bytes[1] = k == 0 ? 123 : 120; // all notes off, all sound off
+        }
+        else
+        {
+            bytes[0] = static_cast<juce::uint8> (0x80 + channel);
+            bytes[1] = static_cast<juce::uint8> (k - 2);
+        }
+
+        bytes[2] = 0;
+
+        if (! appender.append (buffer, bytes, 3, position))
+            break; // the host's buffer is full: the rest goes out in the next block
+
+        --remaining;
+    }
+
+    resetRemaining.store (remaining, std::memory_order_relaxed);
+}
+
 void MidiMessageManager::discardPendingMidi() noexcept
 {
-    if (queuedCount.load (std::memory_order_acquire) > 0)
+    if (getNumQueuedMessages() > 0)
     {
         const juce::ScopedTryLock sl (queueLock);
 
         if (sl.isLocked())
-        {
-            queue.clear();
-            updateQueuedCount();
-        }
+            discardQueueAndOutbox();
     }
 
     if (timedNoteCount.load (std::memory_order_acquire) > 0)
@@ -302,16 +461,11 @@ void MidiMessageManager::discardPendingMidi() noexcept
         const juce::ScopedTryLock tl (timedNoteLock);
 
         if (tl.isLocked())
-        {
-            for (auto* note : timedNotes)
-                retireTimedNote (note);
-
-            timedNotes.clear();
-            timedNoteCount.store (0, std::memory_order_release);
-        }
+            retireAllTimedNotes();
     }
 
     resetRequested.store (false, std::memory_order_release);
+    resetRemaining.store (0, std::memory_order_relaxed);
 }
 
 void MidiMessageManager::updateMidiSequence (double sampleRate, double bpm)

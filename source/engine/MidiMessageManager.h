@@ -21,8 +21,18 @@ namespace nubo
     (updateMidiSequence). The queue and the timed notes each have their own re-entrant lock; the
     timed-note lock may be held while the queue lock is taken, never the other way round.
 
-    The audio thread never waits for the queue or timed-note lock in a send step: when the message
-    thread holds one, that part of the step is skipped and happens in a later step.
+    The audio thread never waits, allocates or frees:
+    - it only try-locks; when another thread holds a lock, that part of the step is left for a
+      later step (a reset, a timed note's end, the first block's clearing of the queue);
+    - what it produces itself (a timed note's note-off, the sequencer's notes) goes straight into
+      the queue when the queue is free and has room, and otherwise into the outbox, a lock-free
+      first-in-first-out buffer of fixed size that is the queue's not yet appended tail: whoever
+      next holds the queue lock moves it into the queue first, so the order is kept;
+    - the queue holds its messages by value in storage that only other threads grow;
+    - ended timed notes are handed to the message thread, which deletes them;
+    - it writes into the host's MIDI buffer only as far as the buffer's storage reaches (the 2 KB
+      JUCE's wrappers reserve): what does not fit (the rest of a 2080-message reset, a queued
+      message) goes out at the start of the next blocks, in order.
 */
 class MidiMessageManager
 {
@@ -30,88 +40,139 @@ public:
     MidiMessageManager();
     virtual ~MidiMessageManager();
 
+    /** Appends a copy of message to the queue. Any thread but the audio thread (it waits for the
+        queue lock). Only messages of up to 3 bytes (every channel and system common message) are
+        carried; longer ones (system exclusive) are ignored. */
     virtual void addMidiMessageQue (const juce::MidiMessage& message);
     virtual void clearMidiMessageQue();
     virtual void clearMidiMessageQueWithNoteOff();
     /** Takes ownership of note and queues its note-on. */
     virtual void addTimedMidiNote (TimedMidiNote* note);
-    /** One send step: moves at most one queued message into buffer, ends at most one timed note,
-        and emits a pending all-notes reset. */
+    /** One send step, at sample sampleOffset of the block: moves at most one queued message into
+        buffer, stamped at sampleOffset or, when the buffer already holds a later event, at that
+        event's time; ends at most one timed note; and emits a pending all-notes reset. */
     virtual void sendMidiMessageFromQue (juce::MidiBuffer& buffer, int sampleOffset);
     /** One sample of the step sequencer. */
     virtual void updateMidiSequence (double sampleRate, double bpm);
     virtual void requestAllMidiReset();
 
-    /** Appends all num messages to the queue, or none of them: returns false without waiting
-        when the queue is locked or would have to grow. For the audio thread, which must neither
-        wait nor allocate. */
+    //==============================================================================
+    // Audio thread.
+
+    /** One audio block of MIDI: for every sample, a sequencer step and a send step stamped at
+        that sample. Returns at once when there is nothing to do. Messages are written into the
+        host's buffer only as far as MidiBufferAppender::knownStorageBytes reaches (see there). */
+    void renderMidiBlock (juce::MidiBuffer& buffer, int numSamples, double sampleRate, double bpm);
+
+    /** Empties the queue (and its outbox) if the queue lock is free; false when it is not. */
+    bool tryClearMidiMessageQue() noexcept;
+
+    /** Appends all num messages behind everything queued, or none of them: returns false without
+        waiting when neither the queue (free and with room) nor the outbox can take them all.
+        The audio thread's way in (the outbox has a single writer): one thread only. */
     bool tryAddMidiMessagesWithoutWaiting (const juce::MidiMessage* messages, int num) noexcept;
+
+    /** How many messages the audio thread can add right now whatever the locks do. */
+    int getAudioOutboxFreeSpace() const noexcept { return outboxFifo.getFreeSpace(); }
 
     /** True when a send step or sequencer step could do anything at all. When false, skipping
         both per-sample calls changes nothing. */
     bool hasPendingMidiWork() const noexcept;
 
     /** Drops every queued message, timed note and pending reset without emitting anything (for a
-        processor that does not send MIDI). Safe on the audio thread: it frees nothing. */
+        processor that does not send MIDI). Never waits: what is locked is dropped next time. */
     void discardPendingMidi() noexcept;
 
     /** Marks the start of an audio block: forgets the previous block's buffer. */
     void beginMidiBlock() noexcept { appender.reset(); }
 
-    int getNumQueuedMessages() const noexcept { return queuedCount.load (std::memory_order_acquire); }
+    //==============================================================================
+    /** Messages waiting: the queue and its outbox. */
+    int getNumQueuedMessages() const noexcept;
     int getNumTimedNotes() const noexcept { return timedNoteCount.load (std::memory_order_acquire); }
     bool isResetPending() const noexcept { return resetRequested.load (std::memory_order_acquire); }
+    /** Messages of a reset that did not fit into the host's buffer yet. */
+    int getRemainingResetMessages() const noexcept { return resetRemaining.load (std::memory_order_acquire); }
 
     SequenceMidiNoteManager& getSequencer() noexcept { return sequencer; }
+
+    /** The locks, for code that must hold the scheduler still (tests among them). */
+    juce::CriticalSection& getQueueLock() noexcept { return queueLock; }
+    juce::CriticalSection& getTimedNoteLock() noexcept { return timedNoteLock; }
 
     /** Messages per channel in a reset: all notes off, all sound off, 128 note-offs. */
     static constexpr int resetMessagesPerChannel = 130;
     static constexpr int resetMessageCount = 16 * resetMessagesPerChannel;
+    static constexpr int initialQueueCapacity = 4096;
+    static constexpr int outboxCapacity = 1024;
 
 private:
-    // A first-in-first-out queue of message copies that keeps its storage: removing from the
-    // front (the audio thread) never frees memory, and the space is reused by later messages.
-    class MessageFifo
+    /** A channel or system common message, by value: copying it never allocates or frees. */
+    struct ShortMessage
+    {
+        juce::uint8 bytes[3] {};
+        juce::uint8 size = 0;
+    };
+
+    static bool toShortMessage (const juce::MidiMessage& m, ShortMessage& out) noexcept;
+
+    /** A first-in-first-out ring of short messages. Only push() grows it (not on the audio
+        thread); everything else is constant time and allocates nothing. */
+    class MessageRing
     {
     public:
-        MessageFifo();
-        void push (const juce::MidiMessage& m);
-        /** Makes room for n more messages without allocating, if the storage allows. */
-        bool makeRoomWithoutGrowing (size_t n) noexcept;
-        bool empty() const noexcept { return head == items.size(); }
-        size_t size() const noexcept { return items.size() - head; }
-        const juce::MidiMessage& front() const noexcept { return items[head]; }
+        explicit MessageRing (size_t capacity);
+        void push (const ShortMessage& m);
+        void pushWithoutGrowing (const ShortMessage& m) noexcept;
+        size_t size() const noexcept { return count; }
+        size_t freeSpace() const noexcept { return slots.size() - count; }
+        bool empty() const noexcept { return count == 0; }
+        const ShortMessage& front() const noexcept { return slots[head]; }
         void popFront() noexcept;
-        void clear() noexcept;
+        void clear() noexcept { head = count = 0; }
 
         template <typename Fn>
         void forEach (Fn&& fn) const
         {
-            for (auto i = head; i < items.size(); ++i)
-                fn (items[i]);
+            for (size_t i = 0; i < count; ++i)
+                fn (slots[(head + i) % slots.size()]);
         }
 
     private:
-        std::vector<juce::MidiMessage> items;
-        size_t head = 0;
+        std::vector<ShortMessage> slots;
+        size_t head = 0, count = 0;
     };
 
-    void emitReset (juce::MidiBuffer& buffer);
-    void retireTimedNote (TimedMidiNote* note) noexcept;
-    void releaseRetiredTimedNotes();
+    // Queue lock held.
+    void moveOutboxIntoQueue (bool mayGrow);
+    void discardQueueAndOutbox() noexcept;
     void updateQueuedCount() noexcept;
+
+    // Audio thread.
+    void sendOneQueuedMessage (juce::MidiBuffer& buffer, int position) noexcept;
+    void stepTimedNotes() noexcept;
+    bool startReset() noexcept;
+    void continueReset (juce::MidiBuffer& buffer, int position) noexcept;
+    void retireAllTimedNotes() noexcept;
 
     juce::CriticalSection queueLock;
     juce::CriticalSection timedNoteLock;
     std::atomic<bool> resetRequested { false };
     SequenceMidiNoteManager sequencer;
-    MessageFifo queue;
+    MessageRing queue { static_cast<size_t> (initialQueueCapacity) };
+
+    // The outbox: written only by the audio thread, read only by whoever holds the queue lock.
+    juce::AbstractFifo outboxFifo { outboxCapacity + 1 };
+    std::vector<ShortMessage> outboxSlots;
+
     std::vector<TimedMidiNote*> timedNotes;
-    // Notes that ended on the audio thread, freed later on a non-audio thread.
+    // Notes that ended on the audio thread, deleted later by the message thread. Its storage
+    // always has room for every note in timedNotes.
     std::vector<TimedMidiNote*> retiredTimedNotes;
 
     std::atomic<int> queuedCount { 0 };
     std::atomic<int> timedNoteCount { 0 };
+    std::atomic<int> resetRemaining { 0 }; // written by the audio thread only
     MidiBufferAppender appender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMessageManager)

@@ -2,7 +2,14 @@
 
 #include "editor/NuboChord2AudioProcessorEditor.h"
 
+// The stereo input and output that JUCE gives a processor without buses of its own, but
+// enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
+// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper copies the input from its
+// ports without checking them (a null pointer when a host left them out).
 NuboChord2AudioProcessor::NuboChord2AudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     positionInfo.bpm = 0.0;
 
@@ -62,9 +69,6 @@ void NuboChord2AudioProcessor::readTempo()
 
 void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    if (resetQueueOnNextBlock.exchange (false, std::memory_order_acq_rel))
-        clearMidiMessageQue();
-
     readTempo();
 
     const auto numSamples = audio.getNumSamples();
@@ -81,25 +85,17 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
         return;
     }
 
-    if (numSamples <= 0)
-        return;
-
-    // With an empty queue, no timed notes, no reset pending and the sequencer stopped, every
-    // per-sample call below is a no-op: the loop is skipped, or left as soon as that is so.
-    if (! hasPendingMidiWork())
-        return;
-
-    beginMidiBlock();
-    const auto sampleRate = getSampleRate();
-
-    for (int i = 0; i < numSamples; ++i)
+    // Playback begins with an empty queue. When another thread is queueing just then, the
+    // queue is emptied in a later block, and nothing is sent until it has been.
+    if (resetQueueOnNextBlock.load (std::memory_order_acquire))
     {
-        updateMidiSequence (sampleRate, positionInfo.bpm);
-        sendMidiMessageFromQue (midi, 0);
+        if (! tryClearMidiMessageQue())
+            return;
 
-        if (! hasPendingMidiWork())
-            break;
+        resetQueueOnNextBlock.store (false, std::memory_order_release);
     }
+
+    renderMidiBlock (midi, numSamples, getSampleRate(), positionInfo.bpm);
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "engine/PluginStateFormat.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 
 #include <cstring>
 

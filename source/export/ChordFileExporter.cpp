@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "export/ChordFileExporter.h"
 
 namespace nubo
@@ -6,11 +7,6 @@ namespace nubo
 namespace
 {
     constexpr int maxFileNameBytes = 200;
-
-    juce::String utf8 (const char* text)
-    {
-        return juce::String (juce::CharPointer_UTF8 (text));
-    }
 
     bool isRejectedByFileSystems (juce::juce_wchar c) noexcept
     {
@@ -61,12 +57,12 @@ juce::File ChordFileExporter::getDefaultExportFolder()
 
 juce::String ChordFileExporter::getFileExtension (int exportMode)
 {
-    return exportMode == exportMidiFile ? ".mid" : ".music";
+    return exportMode == EXPORT_FILEMODE_MIDI ? ".mid" : ".music";
 }
 
 juce::String ChordFileExporter::makeLegalFileName (const juce::String& fullChordName)
 {
-    const auto spelled = fullChordName.replace (utf8 (u8"＃"), "#").replace (utf8 (u8"♭"), "b");
+    const auto spelled = fullChordName.replace (nubo::utf8Text (u8"＃"), "#").replace (nubo::utf8Text (u8"♭"), "b");
 
     juce::String name;
     name.preallocateBytes (static_cast<size_t> (juce::jmin (spelled.getNumBytesAsUTF8(), (size_t) maxFileNameBytes)) + 4);

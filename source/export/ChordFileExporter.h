@@ -7,6 +7,15 @@
 namespace nubo
 {
 
+/** Kind of exported file (a chord state's export type). */
+enum EXPORT_FILEMODE : int
+{
+    /** A Standard MIDI File, ".mid". */
+    EXPORT_FILEMODE_MIDI = 1,
+    /** A Studio One note clip, ".music". */
+    EXPORT_FILEMODE_STUDIOONE = 2
+};
+
 /**
     Writes the current chord into a file of the export folder, for dragging out of the editor.
 
@@ -18,18 +27,14 @@ namespace nubo
 class ChordFileExporter final
 {
 public:
-    /** Export modes: 1 writes a Standard MIDI File (".mid"); any other value names the file
-        ".music", the Studio One note clip of mode 2. */
-    static constexpr int exportMidiFile = 1;
-    static constexpr int exportStudioOneClip = 2;
-
     /** Generates the chord into the (already cleared) writer. */
     using ChordWriteFunction = std::function<void (FileCreator_Base&)>;
 
     /** The user's application-data folder / "nubo" / the plug-in's executable name without extension. */
     static juce::File getDefaultExportFolder();
 
-    /** ".mid" for mode 1, ".music" otherwise. */
+    /** ".mid" for `EXPORT_FILEMODE_MIDI`; any other value names the file ".music", the Studio One
+        note clip. */
     static juce::String getFileExtension (int exportMode);
 
     /** The chord name as a legal file name (without extension): "＃" becomes "#" and "♭" "b";

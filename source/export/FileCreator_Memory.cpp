@@ -1,6 +1,6 @@
 #include "export/FileCreator_Memory.h"
 
-#include "export/NoteValueLimits.h"
+#include "common/ValueLimits.h"
 
 #include <algorithm>
 

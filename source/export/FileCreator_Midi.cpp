@@ -1,6 +1,6 @@
 #include "export/FileCreator_Midi.h"
 
-#include "export/NoteValueLimits.h"
+#include "common/ValueLimits.h"
 
 #include <algorithm>
 #include <cmath>

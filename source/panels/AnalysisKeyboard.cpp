@@ -1,9 +1,10 @@
 #include "panels/AnalysisKeyboard.h"
 
+#include "common/ValueLimits.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"
@@ -36,7 +37,7 @@ namespace
 
     int pitchClass (int pitch) noexcept
     {
-        return ((pitch % 12) + 12) % 12;
+        return pitchClassOf (pitch);
     }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "panels/ChordBlock.h"
 
+#include "common/ValueLimits.h"
 #include "panels/ChordButton.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
@@ -190,7 +191,7 @@ void reactToChordRoot (Base& panel)
     repaintIfThere (panel._getCurentChordRootButton());
     repaintIfThere (panel._getPitchNameButton());
     refreshChordLists (panel);
-    panel.post (" Chord Root : " + Define_PitchName::getPitchClassName (((panel.getChordRootPitchNum() % 12) + 12) % 12, false));
+    panel.post (" Chord Root : " + Define_PitchName::getPitchClassName (pitchClassOf (panel.getChordRootPitchNum()), false));
 }
 
 void reactToMainKey (Base& panel)

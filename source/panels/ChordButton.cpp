@@ -1,5 +1,6 @@
 #include "panels/ChordButton.h"
 
+#include "common/ValueLimits.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/ChordGenerator.h"
 #include "theory/Define_ChordName.h"
@@ -297,7 +298,7 @@ void Base::_nuboChord_ChordButton::onMouseWheel (const juce::MouseEvent& e, cons
         if (record->m_name == current)
             position = record->m_index;
 
-    const auto name = m_infos[(((position + d) % count) + count) % count]->m_name;
+    const auto name = m_infos[wrapIndex (position + d, count)]->m_name;
     m_owner->setChordName (name);
 
     if (auto* chordName = m_owner->_getCurrentChordNameButton())

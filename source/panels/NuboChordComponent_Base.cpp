@@ -6,7 +6,7 @@
 #include "theory/Define_ChordName.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "widgets/RoulletCircleButton.h"
 
 namespace nubo

@@ -1,9 +1,10 @@
 #include "panels/PianoRollButton.h"
 
+#include "common/ValueLimits.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"
@@ -36,7 +37,7 @@ namespace
 
     juce::String sharpName (int pitch)
     {
-        return Define_PitchName::getPitchClassName (((pitch % 12) + 12) % 12, false);
+        return Define_PitchName::getPitchClassName (pitchClassOf (pitch), false);
     }
 
     bool isNormalOrder (const juce::String& order)
@@ -99,7 +100,7 @@ namespace
     bool isDegreeOfKey (const juce::String& name, int key, int semitones)
     {
         const int p = PitchNameInfo::getPitchNumberFromStringNO (name);
-        return ((p % 12) + 12) % 12 == (((key + semitones) % 12) + 12) % 12;
+        return pitchClassOf (p) == pitchClassOf (key + semitones);
     }
 } // namespace
 
@@ -163,8 +164,8 @@ PianoRoll::KeyMarking PianoRoll::getKeyMarking (const juce::String& name) const
         int d = 0;
         if (root < kp)
             d = kp - root;
-        else if ((root % 12 + 12) % 12 != (kp % 12 + 12) % 12)
-            d = 12 - std::abs ((root % 12 + 12) % 12 - (kp % 12 + 12) % 12);
+        else if (pitchClassOf (root) != pitchClassOf (kp))
+            d = 12 - std::abs (pitchClassOf (root) - pitchClassOf (kp));
 
         marking.interval = PitchNameInfo::getDegreeName (d);
         marking.position = i + 1;

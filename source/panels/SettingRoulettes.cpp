@@ -1,5 +1,7 @@
 #include "panels/SettingRoulettes.h"
 
+#include "common/MidiValues.h"
+#include "common/ValueLimits.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 #include "widgets/FontManager.h"
@@ -18,8 +20,7 @@ juce::String currentEntryName (const RouletteButton& roulette)
     if (records.isEmpty())
         return {};
 
-    const int count = records.size();
-    return records[((roulette.getCurrentStartIndex() % count) + count) % count]->m_name;
+    return records[wrapIndex (roulette.getCurrentStartIndex(), records.size())]->m_name;
 }
 
 namespace
@@ -268,7 +269,7 @@ juce::String Base::_nuboChord_CurrentMainKeyComp::getShownText (const juce::Stri
 void Base::_nuboChord_CurrentMainKeyComp::writeCurrentEntry()
 {
     const int pitch = PitchNameInfo::getPitchNumberFromString (currentEntryName (*this));
-    m_owner->setMainKey (((pitch % 12) + 12) % 12);
+    m_owner->setMainKey (pitchClassOf (pitch));
 }
 
 juce::PopupMenu Base::_nuboChord_CurrentMainKeyComp::createPopupMenu() const
@@ -572,8 +573,8 @@ Base::_nuboChord_VelocityButton::_nuboChord_VelocityButton (Base* panel, juce::S
 
 int Base::_nuboChord_VelocityButton::indexOfVelocity (const RouletteButton& roulette, float velocity)
 {
-    // Single precision, as the note messages compute it: entry n stands for n / 127.
-    const auto text = juce::String ((int) (juce::jlimit (0.0f, 1.0f, velocity) * 127.0f));
+    // As the note messages compute it: entry n stands for n / 127.
+    const auto text = juce::String (velocityToMidiByte (velocity));
     int found = 0;
 
     for (auto* record : roulette.getButtonInfos())

@@ -1,8 +1,9 @@
 #include "performance/PitchChordManager.h"
 
 #include "common/MidiValues.h"
+#include "common/SafeXml.h"
+#include "common/ValueLimits.h"
 #include "engine/MidiMessageManager.h"
-#include "engine/SafeXml.h"
 #include "performance/StepSequencer_Bass.h"
 #include "theory/ChordGenerator.h"
 #include "theory/ChordGenerator_Base.h"
@@ -16,12 +17,6 @@ namespace nubo
 
 namespace
 {
-    int normaliseKey (int key) noexcept
-    {
-        const auto r = key % 12;
-        return r < 0 ? r + 12 : r;
-    }
-
     float limitVelocity (double v) noexcept
     {
         if (std::isnan (v))
@@ -65,7 +60,7 @@ PitchChordManager::PitchChordManager (const PitchChordManager& other)
     , noteReplaceOrder (other.noteReplaceOrder)
     , pitchNameRoule (other.pitchNameRoule)
     , midiChannel (juce::jlimit (1, 16, other.midiChannel))
-    , mainRootKey (normaliseKey (other.mainRootKey))
+    , mainRootKey (pitchClassOf (other.mainRootKey))
     , chordRootNum (other.chordRootNum)
     , octaveOffset (other.octaveOffset)
     , startPos (other.startPos < 0.0f ? 0.0f : other.startPos)
@@ -125,7 +120,7 @@ void PitchChordManager::setNoteOrderReplace (juce::String name)
 
 void PitchChordManager::setMainKey (int key)
 {
-    mainRootKey = normaliseKey (key);
+    mainRootKey = pitchClassOf (key);
     notifyListeners ([this] (Listener& l) { l.onChangedMainKey (this, mainRootKey); });
 }
 
@@ -262,7 +257,7 @@ int PitchChordManager::getBassPitchNumberFromChordTone()
 
 juce::String PitchChordManager::getMainRootKeyPitchStr() const
 {
-    return PitchNameInfo::convertPitchStringToCircleofFifth (Define_PitchName::getPitchClassName (normaliseKey (mainRootKey), false));
+    return PitchNameInfo::convertPitchStringToCircleofFifth (Define_PitchName::getPitchClassName (pitchClassOf (mainRootKey), false));
 }
 
 juce::String PitchChordManager::_getPitchNameByMainKey (juce::String text) const

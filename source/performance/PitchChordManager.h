@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ChordFileExporter.h"
 #include "export/FileCreator_Memory.h"
 #include "export/FileCreator_Midi.h"
 #include "export/FileCreator_StudioOne.h"
@@ -41,12 +42,10 @@ public:
         PITCHNAME_ROULE_FLAT = 2
     };
 
-    /** Kind of exported file. */
-    enum EXPORT_FILEMODE : int
-    {
-        EXPORT_FILEMODE_MIDI = 1,
-        EXPORT_FILEMODE_STUDIOONE = 2
-    };
+    /** Kind of exported file: the export procedure's enumeration, under the chord state's name. */
+    using EXPORT_FILEMODE = nubo::EXPORT_FILEMODE;
+    static constexpr EXPORT_FILEMODE EXPORT_FILEMODE_MIDI = nubo::EXPORT_FILEMODE_MIDI;
+    static constexpr EXPORT_FILEMODE EXPORT_FILEMODE_STUDIOONE = nubo::EXPORT_FILEMODE_STUDIOONE;
 
     /** Receives every change of a chord state; each call names the sending manager first. */
     class Listener

@@ -1,19 +1,19 @@
 #include "performance/QnCounter.h"
 
-#include <cmath>
-#include <limits>
+#include "performance/SequenceMidiNoteManager.h"
 
 namespace nubo
 {
 
 double SamplebBaseQnCounter::getQn (double sampleRate, double bpm) const noexcept
 {
-    const auto samplesPerQn = std::trunc (60.0 / bpm * sampleRate);
+    // The sequencer's one samples-per-quarter-note rule, tempo rules included.
+    const auto samplesPerQn = SequenceMidiNoteManager::samplesPerQuarterNote (sampleRate, bpm);
 
-    if (! (samplesPerQn >= 1.0)) // also false for NaN
+    if (samplesPerQn <= 0)
         return 0.0;
 
-    return static_cast<double> (sampleCount) / samplesPerQn;
+    return static_cast<double> (sampleCount) / static_cast<double> (samplesPerQn);
 }
 
 } // namespace nubo

@@ -32,8 +32,9 @@ public:
     }
 
     virtual void reset() noexcept { sampleCount = 0; }
-    /** The count in quarter notes at bpm quarter notes per minute: count / trunc (60 / bpm ×
-        sampleRate); 0 when that gives less than one sample per quarter note. */
+    /** The count in quarter notes at bpm quarter notes per minute: the count over
+        `SequenceMidiNoteManager::samplesPerQuarterNote` (which applies the sequencer's tempo
+        rules); 0 when that gives less than one sample per quarter note. */
     virtual double getQn (double sampleRate, double bpm) const noexcept;
 
     int getSampleCount() const noexcept { return sampleCount; }

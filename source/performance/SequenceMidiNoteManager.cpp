@@ -11,7 +11,6 @@ namespace nubo
 SequenceMidiNoteManager::SequenceMidiNoteManager (MidiMessageManager& owner)
     : target (&owner)
 {
-    outbox.reserve (static_cast<size_t> (outboxCapacity));
 }
 
 SequenceMidiNoteManager::~SequenceMidiNoteManager() = default;
@@ -32,6 +31,7 @@ SequenceMidiNoteManager::buildEventList (const juce::Array<One_SequenceMidiNote>
         // Build the messages here, so that the audio thread never allocates them.
         copy.prepareNoteOns();
         copy.prepareNoteOffs();
+        list->maxNotesPerEvent = juce::jmax (list->maxNotesPerEvent, copy.preparedNoteOns.size(), copy.preparedNoteOffs.size());
     }
 
     for (size_t i = 0; i < list->events.size(); ++i)
@@ -61,15 +61,6 @@ void SequenceMidiNoteManager::_sendMidiNoteOff (One_SequenceMidiNote* event)
         target->addMidiMessageQue (m);
 
     event->isPlaying = false;
-}
-
-void SequenceMidiNoteManager::flushOutboxWaiting()
-{
-    for (const auto& m : outbox)
-        target->addMidiMessageQue (m);
-
-    outbox.clear();
-    outboxCount.store (0, std::memory_order_relaxed);
 }
 
 void SequenceMidiNoteManager::silenceSoundingEvents()
@@ -102,7 +93,6 @@ SequenceMidiNoteManager::swapEvents (std::unique_ptr<EventList> fresh, bool star
     const juce::ScopedLock cl (controlLock);
     const juce::SpinLock::ScopedLockType sl (stateLock);
 
-    flushOutboxWaiting();
     silenceSoundingEvents();
     std::swap (eventList, fresh);
 
@@ -136,7 +126,6 @@ void SequenceMidiNoteManager::stopSequence()
     const juce::ScopedLock cl (controlLock);
     const juce::SpinLock::ScopedLockType sl (stateLock);
 
-    flushOutboxWaiting();
     silenceSoundingEvents();
     runningState = false;
     publishState();
@@ -158,12 +147,13 @@ juce::Array<One_SequenceMidiNote> SequenceMidiNoteManager::getEventsCopy() const
 //==============================================================================
 double SequenceMidiNoteManager::getCurrentPositionQn() const noexcept
 {
-    // Every step sets the position to the count over the samples per quarter note (after a wrap
-    // both are 0), so it is derived here rather than divided out on every sample.
-    if (positionSamplesPerQn <= 0)
+    // Every step plays the count before it over the samples per quarter note and then counts
+    // itself (after a wrap the count starts again at 0), so the position of the last step is
+    // derived here rather than divided out on every sample.
+    if (positionSamplesPerQn <= 0 || counter.getSampleCount() <= 0)
         return 0.0;
 
-    return static_cast<double> (counter.getSampleCount()) / static_cast<double> (positionSamplesPerQn);
+    return static_cast<double> (counter.getSampleCount() - 1) / static_cast<double> (positionSamplesPerQn);
 }
 
 int SequenceMidiNoteManager::samplesPerQuarterNote (double sampleRate, double bpm) noexcept
@@ -181,7 +171,7 @@ int SequenceMidiNoteManager::samplesPerQuarterNote (double sampleRate, double bp
     return static_cast<int> (samples);
 }
 
-void SequenceMidiNoteManager::stepLocked (int samplesPerQn, bool alreadyCounted) noexcept
+void SequenceMidiNoteManager::stepLocked (int samplesPerQn) noexcept
 {
     const juce::SpinLock::ScopedTryLockType sl (stateLock);
 
@@ -198,22 +188,31 @@ void SequenceMidiNoteManager::stepLocked (int samplesPerQn, bool alreadyCounted)
         counter.reset();
         counter.setActive (runningState);
         positionSamplesPerQn = 0;
-        alreadyCounted = false;
     }
 
     if (! runningState || eventList == nullptr || eventList->events.empty())
         return;
 
-    // Held-back notes go first; anything this step adds queues behind them.
-    flushOutboxFromAudio();
-
-    if (! alreadyCounted)
-        counter.stepOne();
-
     if (samplesPerQn <= 0)
+    {
+        counter.stepOne();
         return;
+    }
 
     auto& list = *eventList;
+
+    // What this step may send: the note-offs of everything sounding and one event's note-ons.
+    // When the scheduler cannot take that much without waiting, the step waits for a later
+    // sample (a list whose sounding notes alone outgrow the outbox steps whenever it is empty).
+    auto mayNeed = list.maxNotesPerEvent;
+
+    for (const auto& e : list.events)
+        if (e.isPlaying)
+            mayNeed += e.preparedNoteOffs.size();
+
+    if (target->getAudioOutboxFreeSpace() < juce::jmin (mayNeed, MidiMessageManager::outboxCapacity))
+        return;
+
     auto position = static_cast<double> (counter.getSampleCount()) / static_cast<double> (samplesPerQn);
 
     if (position >= list.loopLength)
@@ -238,15 +237,7 @@ void SequenceMidiNoteManager::stepLocked (int samplesPerQn, bool alreadyCounted)
                 candidate = &e;
         }
 
-        if (position >= start && position >= end && e.isPlaying)
-        {
-            e.prepareNoteOffs();
-            emitFromAudio (e.preparedNoteOffs);
-            e.isPlaying = false;
-            changed = true;
-        }
-
-        if (position < start && e.isPlaying)
+        if (e.isPlaying && (position >= end || position < start))
         {
             e.prepareNoteOffs();
             emitFromAudio (e.preparedNoteOffs);
@@ -263,11 +254,12 @@ void SequenceMidiNoteManager::stepLocked (int samplesPerQn, bool alreadyCounted)
         changed = true;
     }
 
+    counter.stepOne();
     positionSamplesPerQn = samplesPerQn;
 
     // A step that changed nothing repeats itself until the position reaches the next start or
     // end: the samples up to there take the quick path.
-    if (! changed && outbox.empty())
+    if (! changed)
         computeQuietRange (list, position, samplesPerQn);
 }
 
@@ -311,43 +303,12 @@ void SequenceMidiNoteManager::computeQuietRange (const EventList& list, double p
     quietSamplesPerQn = samplesPerQn;
 }
 
-bool SequenceMidiNoteManager::flushOutboxFromAudio() noexcept
-{
-    if (outbox.empty())
-        return true;
-
-    if (! target->tryAddMidiMessagesWithoutWaiting (outbox.data(), static_cast<int> (outbox.size())))
-        return false;
-
-    outbox.clear();
-    outboxCount.store (0, std::memory_order_relaxed);
-    return true;
-}
-
 void SequenceMidiNoteManager::emitFromAudio (const juce::Array<juce::MidiMessage>& messages) noexcept
 {
-    if (messages.isEmpty())
-        return;
-
-    if (outbox.empty() && target->tryAddMidiMessagesWithoutWaiting (messages.begin(), messages.size()))
-        return;
-
-    for (const auto& m : messages)
-    {
-        if (outbox.size() == outbox.capacity())
-        {
-            // Only when the queue has stayed locked for hundreds of notes: wait for it rather
-            // than lose a note-off.
-            for (const auto& held : outbox)
-                target->addMidiMessageQue (held);
-
-            outbox.clear();
-        }
-
-        outbox.push_back (m);
-    }
-
-    outboxCount.store (static_cast<int> (outbox.size()), std::memory_order_relaxed);
+    // The step made sure there is room, so this never fails for a chord-sized event.
+    const auto added = target->tryAddMidiMessagesWithoutWaiting (messages.begin(), messages.size());
+    jassert (added);
+    juce::ignoreUnused (added);
 }
 
 } // namespace nubo

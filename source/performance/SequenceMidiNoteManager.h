@@ -30,9 +30,16 @@ class MidiMessageManager;
     generation number, which sends the audio thread back to the locked path, where it restarts its
     count.
 
-    Notes leave through the scheduler's queue. When the queue is locked by another thread, the
-    audio thread keeps them in a small outbox of fixed capacity and hands them on at a later
-    sample, in order; a stop or load flushes that outbox before it queues its note-offs.
+    Timing. The count is the number of samples played since the loop start before the current
+    one, so the step at which the count is c plays position c / samples per quarter note: the
+    first step after loading plays position 0, and an event starting at quarter note q sounds
+    exactly q × samples per quarter note samples later.
+
+    Notes leave through the scheduler, without waiting (into its queue, or its outbox when the
+    queue is locked). A step that could send more notes than the outbox has room for is not
+    taken: the sample does not count, and playback waits until the notes can leave. Nothing is
+    lost and the order is kept; a stop or load queues its note-offs behind everything the audio
+    thread handed on.
 */
 class SequenceMidiNoteManager
 {
@@ -66,6 +73,10 @@ public:
     /** A copy of the loaded events with their playing flags (takes the state lock). */
     juce::Array<One_SequenceMidiNote> getEventsCopy() const;
 
+    /** The lock the audio thread tries at step boundaries, for code that must hold playback
+        still (tests among them). */
+    juce::SpinLock& getStateLock() noexcept { return stateLock; }
+
     //==============================================================================
     // Audio thread.
 
@@ -84,18 +95,13 @@ public:
         if (quietSamplesPerQn != 0
             && samplesPerQn == quietSamplesPerQn
             && generation.load (std::memory_order_acquire) == seenGeneration
-            && outboxCount.load (std::memory_order_relaxed) == 0)
+            && counter.getSampleCount() < quietUntilCount)
         {
             counter.stepOne();
-
-            if (counter.getSampleCount() < quietUntilCount)
-                return;
-
-            stepLocked (samplesPerQn, true);
             return;
         }
 
-        stepLocked (samplesPerQn, false);
+        stepLocked (samplesPerQn);
     }
 
     /** The sample count and position (quarter notes) of the last step. Read them on the thread
@@ -107,9 +113,6 @@ public:
         (1.5 s per quarter note). 0 when the result is below one sample. */
     static int samplesPerQuarterNote (double sampleRate, double bpm) noexcept;
 
-    /** Messages the audio thread can hold back while the scheduler's queue is locked. */
-    static constexpr int outboxCapacity = 512;
-
 protected:
     /** Queues the note-offs of event in the scheduler (message thread, state lock held) and
         clears its playing flag. Does nothing for a null event. */
@@ -120,20 +123,19 @@ private:
     {
         std::vector<One_SequenceMidiNote> events;
         double loopLength = -1.0;
+        int maxNotesPerEvent = 0;
     };
 
     static std::unique_ptr<EventList> buildEventList (const juce::Array<One_SequenceMidiNote>& events);
 
     // Message thread, state lock held.
-    void flushOutboxWaiting();
     void silenceSoundingEvents();
     void publishState() noexcept;
     std::unique_ptr<EventList> swapEvents (std::unique_ptr<EventList> fresh, bool start);
 
     // Audio thread.
-    void stepLocked (int samplesPerQn, bool alreadyCounted) noexcept;
+    void stepLocked (int samplesPerQn) noexcept;
     void emitFromAudio (const juce::Array<juce::MidiMessage>& messages) noexcept;
-    bool flushOutboxFromAudio() noexcept;
     void computeQuietRange (const EventList& list, double position, int samplesPerQn) noexcept;
     int cachedSamplesPerQuarterNote (double sampleRate, double bpm) noexcept
     {
@@ -152,12 +154,11 @@ private:
     // Serialises the message-thread operations.
     juce::CriticalSection controlLock;
 
-    // Guards the event list, the current event, the running state and the outbox.
+    // Guards the event list, the current event and the running state.
     juce::SpinLock stateLock;
     std::unique_ptr<EventList> eventList;
     One_SequenceMidiNote* currentEvent = nullptr;
     bool runningState = false;
-    std::vector<juce::MidiMessage> outbox;
 
     // Published by the message thread.
     std::atomic<bool> stepping { false };
@@ -165,11 +166,10 @@ private:
     std::atomic<int> numEvents { 0 };
     std::atomic<double> loopLengthQn { -1.0 };
     std::atomic<std::uint32_t> generation { 0 };
-    std::atomic<int> outboxCount { 0 };
 
     // Owned by the audio thread.
     SamplebBaseQnCounter counter;
-    int positionSamplesPerQn = 0; // the position is the count over this (0: position 0)
+    int positionSamplesPerQn = 0; // the last position is (count - 1) over this (0: position 0)
     std::uint32_t seenGeneration = 0;
     std::int64_t quietUntilCount = 0;
     int quietSamplesPerQn = 0; // 0: no quiet range known

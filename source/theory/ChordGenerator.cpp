@@ -12,20 +12,19 @@ int ChordGenerator::checkAndExecute (ChordGenerator_Base* generator, FileCreator
     if (generator == nullptr)
         return 0;
 
-    // The table starts with the five triads: "Maj", "min", "aug", "dim", "sus4".
     switch (const auto index = ChordToneTable::indexOf (chordName))
     {
         case -1:
             return 0;
-        case 0:
+        case ChordToneTable::majIndex:
             return generator->addMaj (sink, reorder, root, start, length, velocity, channel);
-        case 1:
+        case ChordToneTable::minIndex:
             return generator->addMin (sink, reorder, root, start, length, velocity, channel);
-        case 2:
+        case ChordToneTable::augIndex:
             return generator->addArg (sink, reorder, root, start, length, velocity, channel);
-        case 3:
+        case ChordToneTable::dimIndex:
             return generator->addDim (sink, reorder, root, start, length, velocity, channel);
-        case 4:
+        case ChordToneTable::sus4Index:
             return generator->addSus4 (sink, reorder, root, start, length, velocity, channel);
         default:
             return generator->addChordTones (ChordToneTable::getEntry (index), sink, reorder, root, start, length, velocity, channel);

@@ -84,10 +84,6 @@ protected:
         type's places. The root never moves. */
     virtual void placeTones (juce::Array<int>& tones, const ChordToneTable::Entry& chord, int root) const;
 
-    /** Builds root + each offset, in order, and processes the list. */
-    int processOffsets (std::initializer_list<int> offsets, FileCreator_Base*, NotesOrderReplace_Base*,
-                        int root, float start, float length, float velocity, int channel);
-
 private:
     juce::Array<int> storedTones;
     juce::CriticalSection storedTonesLock;
@@ -101,13 +97,6 @@ private:
 */
 class ChordGeneratorType_2 final : public ChordGeneratorType_1
 {
-public:
-    int addMaj (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addMin (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addArg (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addDim (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addSus4 (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-
 protected:
     void placeTones (juce::Array<int>& tones, const ChordToneTable::Entry& chord, int root) const override;
 };
@@ -115,13 +104,6 @@ protected:
 /** Type 3, "Inversion 2" / "第２転": only the fifth (the third entry) an octave lower, in its place. */
 class ChordGeneratorType_3 final : public ChordGeneratorType_1
 {
-public:
-    int addMaj (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addMin (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addArg (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addDim (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addSus4 (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-
 protected:
     void placeTones (juce::Array<int>& tones, const ChordToneTable::Entry& chord, int root) const override;
 };
@@ -133,13 +115,6 @@ protected:
 */
 class ChordGeneratorType_4 final : public ChordGeneratorType_1
 {
-public:
-    int addMaj (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addMin (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addArg (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addDim (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-    int addSus4 (FileCreator_Base*, NotesOrderReplace_Base*, int root, float start, float length, float velocity, int channel) override;
-
 protected:
     void placeTones (juce::Array<int>& tones, const ChordToneTable::Entry& chord, int root) const override;
 };

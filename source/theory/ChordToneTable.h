@@ -17,6 +17,9 @@ public:
     static constexpr int maxTones = 5;
     static constexpr int numEntries = 75;
 
+    /** The five triads open the table. */
+    static constexpr int majIndex = 0, minIndex = 1, augIndex = 2, dimIndex = 3, sus4Index = 4;
+
     struct Entry
     {
         const char* name; // UTF-8

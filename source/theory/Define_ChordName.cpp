@@ -1,7 +1,7 @@
 #include "theory/Define_ChordName.h"
 
+#include "common/Utf8Text.h"
 #include "theory/ChordToneTable.h"
-#include "theory/Utf8Text.h"
 
 namespace nubo
 {

@@ -1,20 +1,12 @@
 #include "theory/DiatonicChordNameList.h"
 
+#include "common/ValueLimits.h"
 #include "theory/ChordGenerator.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
 namespace nubo
 {
-
-namespace
-{
-    int pitchClassOf (int value) noexcept
-    {
-        const auto pc = value % 12;
-        return pc < 0 ? pc + 12 : pc;
-    }
-} // namespace
 
 DiatonicChordNameList::DiatonicChordNameList() = default;
 

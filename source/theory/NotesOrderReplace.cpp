@@ -1,6 +1,6 @@
 #include "theory/NotesOrderReplace.h"
 
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <algorithm>
 

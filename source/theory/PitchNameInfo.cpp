@@ -1,8 +1,8 @@
 #include "theory/PitchNameInfo.h"
 
+#include "common/Utf8Text.h"
 #include "theory/Define_PitchName.h"
 #include "theory/StringN.h"
-#include "theory/Utf8Text.h"
 
 namespace nubo
 {

@@ -1,6 +1,7 @@
 #include "theory/PitchNameInfo.h"
 
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
+#include "common/ValueLimits.h"
 
 namespace nubo
 {
@@ -26,11 +27,6 @@ namespace
         return english ? englishNames : japaneseNames;
     }
 
-    int pitchClassOf (int value) noexcept
-    {
-        const auto pc = value % 12;
-        return pc < 0 ? pc + 12 : pc;
-    }
 } // namespace
 
 juce::String PitchNameInfo::getDegreeName (int semitones)

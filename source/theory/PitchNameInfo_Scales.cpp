@@ -1,5 +1,6 @@
 #include "theory/PitchNameInfo.h"
 
+#include "common/ValueLimits.h"
 #include "theory/Define_PitchName.h"
 
 namespace nubo
@@ -8,13 +9,6 @@ namespace nubo
 namespace
 {
     constexpr int majorScaleSteps[] = { 0, 2, 4, 5, 7, 9, 11 };
-
-    /** value mod 12 in 0 … 11, for any int (no overflow). */
-    int pitchClassOf (int value) noexcept
-    {
-        const auto pc = value % 12;
-        return pc < 0 ? pc + 12 : pc;
-    }
 
     /** Bit i set when pitch class i belongs to the major scale of key. */
     int majorScaleMask (int key) noexcept

@@ -1,6 +1,7 @@
 #include "theory/PitchScale.h"
 
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
+#include "common/ValueLimits.h"
 
 namespace nubo
 {
@@ -41,10 +42,7 @@ void PitchScale::_updateRelativePitchArray()
 
 bool PitchScale::containsRelativePitch (int semitonesAboveTonic) const noexcept
 {
-    auto pitchClass = semitonesAboveTonic % pitchClassesPerOctave;
-
-    if (pitchClass < 0)
-        pitchClass += pitchClassesPerOctave;
+    const auto pitchClass = wrapIndex (semitonesAboveTonic, pitchClassesPerOctave);
 
     return relativePitches.contains (pitchClass);
 }

@@ -1,6 +1,6 @@
 #include "theory/pitchChord_InversionTypeSelector.h"
 
-#include "theory/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 namespace nubo
 {

@@ -732,6 +732,17 @@ void RoulletCircleButton::setRadiusRatios (float outerRatio, float innerRatio)
     _replaceAndRedraw();
 }
 
+void RoulletCircleButton::setSubFigureCount (int count)
+{
+    for (auto* segment : m_segments)
+    {
+        segment->m_subFigureCount = juce::jmax (1, count);
+        segment->_createCicrlceArray();
+    }
+
+    _replaceAndRedraw();
+}
+
 void RoulletCircleButton::setScaleToFit (bool scaleToFit)
 {
     m_scaleToFit = scaleToFit;
@@ -771,6 +782,15 @@ void RoulletCircleButton_Double::setSubNames (juce::StringArray subNames)
 {
     m_subNames = std::move (subNames);
     _rebuild();
+}
+
+void RoulletCircleButton_Double::setSplitRatio (float ratio)
+{
+    for (auto* segment : m_segments)
+        if (auto* bands = dynamic_cast<One_CircleButton_Double*> (segment))
+            bands->m_splitRatio = ratio;
+
+    _replaceAndRedraw();
 }
 
 } // namespace nubo

@@ -152,6 +152,9 @@ public:
     /** Re-places the segments at the new radii and marks the picture for redraw; records and
         segments (with their split ratios and sub-sector counts) are kept. */
     void setRadiusRatios (float outerRatio, float innerRatio);
+    /** Every segment drawn as count (at least 1) sub-sectors: their figures are rebuilt, the
+        segments re-placed and the picture marked for redraw. */
+    void setSubFigureCount (int count);
     void setScaleToFit (bool scaleToFit);
     void setTextColour (juce::Colour colour)
     {
@@ -235,6 +238,9 @@ public:
     void _createButtonComponentsInfo() override;
 
     void setSubNames (juce::StringArray subNames);
+    /** The band split ratio of every segment (0 collapses the inner band); segments re-placed and
+        the picture marked for redraw. */
+    void setSplitRatio (float ratio);
 
 protected:
     One_CircleButton* _newSegment() const override { return new One_CircleButton_Double(); }

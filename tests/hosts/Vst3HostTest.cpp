@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a DAW built on JUCE would:
 // instantiate it, process blocks with MIDI, and round-trip its state.
 
+#include "ValidatorSequence.h"
 #include "engine/PluginStateFormat.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +11,7 @@
 namespace
 {
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate = 48000.0, int blockSize = 512)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -21,7 +22,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
         return nullptr;
 
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }
@@ -145,6 +146,60 @@ TEST (Vst3Host, StateRoundTripsThroughTheComponent)
     juce::MemoryBlock third;
     first->getStateInformation (third);
     EXPECT_EQ (third, again);
+}
+
+//==============================================================================
+// What a strict validator does (the same sequence as for the LV2 through JUCE's LV2 hosting).
+TEST (Vst3Host, ProcessesNoiseAndNotesAtEveryRateAndBlockSize)
+{
+    nubo::test::runAtEveryRateAndBlockSize (loadPlugin);
+}
+
+TEST (Vst3Host, SurvivesBusChangesAndOtherBlockSizesThanPrepared)
+{
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    nubo::test::switchBusesOffAndOn (*plugin);
+    nubo::test::processVaryingBlockSizes (*plugin);
+
+    // A larger block needs a new preparation in VST3 (the format's maximum block size).
+    plugin->prepareToPlay (44100.0, 512);
+    nubo::test::processNoiseBlocks (*plugin, 512, 2, "512 after preparing 512");
+    plugin->releaseResources();
+}
+
+TEST (Vst3Host, StateRoundTripsFromOtherThreadsByteForByte)
+{
+    auto first = loadPlugin();
+    auto second = loadPlugin();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    first->prepareToPlay (48000.0, 512);
+
+    // A state with something in it: the wheel style and one panel's chord state.
+    nubo::test::roundTripStateAcrossThreads (*first, *second, [] (juce::AudioPluginInstance& plugin) {
+        nubo::PluginStateTexts wanted;
+        wanted.buttonModeState = juce::XmlElement ("PitchNameString").toString();
+        wanted.circleOfFifthStyle = 3;
+        wanted.circleOfFifthStyleDivNum = 5;
+        juce::MemoryBlock block, hostState;
+        nubo::PluginStateFormat::write (wanted, block);
+        plugin.getStateInformation (hostState);
+        hostState = withComponentStream (hostState, block);
+        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    });
+
+    // The state that went round is the one given.
+    juce::MemoryBlock state;
+    second->getStateInformation (state);
+    const auto stream = componentStream (state);
+    nubo::PluginStateTexts restored;
+    ASSERT_TRUE (nubo::PluginStateFormat::read (stream.getData(), (int) stream.getSize(), restored));
+    EXPECT_EQ (restored.circleOfFifthStyle, 3);
+    EXPECT_EQ (restored.circleOfFifthStyleDivNum, 5);
+
+    first->releaseResources();
 }
 
 } // namespace

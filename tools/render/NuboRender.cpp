@@ -5,16 +5,18 @@
 // renders the whole editor: Default Mode at 647 × 400, 1600 × 988 and 400 × 247 and the information page, in
 // English and in Japanese.
 
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "editor/NotificationText.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 #include "widgets/DrawableImage_Bass.h"
 #include "widgets/FontManager.h"
-#include "widgets/RYBColor.h"
 #include "widgets/RouletteButton.h"
 #include "widgets/RoulletCircleButton.h"
+#include "widgets/RYBColor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,15 +24,11 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 juce::StringArray keyNames (int count)
 {
-    const juce::StringArray names { "C", utf8 (u8"C\uff03"), "D", utf8 (u8"D\uff03"), "E", "F", utf8 (u8"F\uff03"),
-                                    "G", utf8 (u8"G\uff03"), "A", utf8 (u8"A\uff03"), "B" };
+    const juce::StringArray names { "C", nubo::utf8Text (u8"C\uff03"), "D", nubo::utf8Text (u8"D\uff03"), "E", "F", nubo::utf8Text (u8"F\uff03"),
+                                    "G", nubo::utf8Text (u8"G\uff03"), "A", nubo::utf8Text (u8"A\uff03"), "B" };
     juce::StringArray out;
 
     for (int i = 0; i < count; ++i)
@@ -100,7 +98,7 @@ public:
 
         strip.textColour = juce::Colours::white;
         strip.setVisiblueLineNum (1);
-        strip.addNotificationText (utf8 (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
+        strip.addNotificationText (nubo::utf8Text (u8" Chord Root : C\uff03  \u57fa\u672c\u5f62 / Inversion 1"));
 
         for (auto* c : std::initializer_list<juce::Component*> { &background, &oneCell, &chordStack, &keysType2, &keysType4,
                                                                  &wheelDefault, &wheelRainbow, &wheelGrey, &strip, &selector })
@@ -170,6 +168,33 @@ void setLanguage (int mode)
     nubo::PitchNameInfo::m_laguageMode = mode;
 }
 
+/** The analysis panels with a chord to show: a seventh chord saved, a ninth chord on show. */
+void prepareAnalysisPanels (nubo::NuboChordComponent_Top& top)
+{
+    using Mode = nubo::NuboChordComponent_Top::Mode;
+
+    for (const auto mode : { Mode::analysisMode1, Mode::analysisMode2 })
+    {
+        auto* panel = top.getPanel (mode);
+
+        if (panel == nullptr)
+            continue;
+
+        panel->setChordRootPitchNum (60);
+        panel->setChordName ("7");
+        panel->setSavedPitchChordManager (new nubo::PitchChordManager (static_cast<const nubo::PitchChordManager&> (*panel)));
+        panel->setChordRootPitchNum (62);
+        panel->setChordName ("m7");
+        panel->setChordInvertType ("Inversion 1", true);
+
+        panel->syncInitializeInformationArea();
+
+        // Both chords in view.
+        if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (panel))
+            analysis->setCurrntPitchNameIndexFromLeft (50, true);
+    }
+}
+
 /** The whole editor on a processor of its own, in each language, at both sizes. */
 bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder)
 {
@@ -190,7 +215,15 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
             ok &= writePng (editor, outFolder.getChildFile ("editor_default_" + size_name + "_" + suffix + ".png"), false);
 
-            editor.getTopComponent().showInformationPage();
+            auto& top = editor.getTopComponent();
+            prepareAnalysisPanels (top);
+
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode1);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis1_" + size_name + "_" + suffix + ".png"), false);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode2);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_analysis2_" + size_name + "_" + suffix + ".png"), false);
+
+            top.showInformationPage();
             ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
         }
     }

@@ -46,16 +46,22 @@ TEST (MidiMessageManager, DrainsOneMessagePerStepInQueueOrderBehindTheLastEvent)
     EXPECT_FALSE (manager.hasPendingMidiWork());
 }
 
-TEST (MidiMessageManager, EmptyBufferGetsPositionZeroAndSampleOffsetIsAdded)
+// A step stamps its message at its own sample of the block, but never before an event already
+// in the buffer: host MIDI stays ahead and the order is kept.
+TEST (MidiMessageManager, StampsAtTheStepsSampleButNeverBeforeTheLastEvent)
 {
     nubo::MidiMessageManager manager;
-    manager.addMidiMessageQue (noteOn (1, 60, 100));
-    manager.addMidiMessageQue (noteOn (1, 62, 100));
+    for (int note : { 60, 62, 64, 65 })
+        manager.addMidiMessageQue (noteOn (1, note, 100));
 
     juce::MidiBuffer buffer;
+    manager.beginMidiBlock();
     manager.sendMidiMessageFromQue (buffer, 0);
     manager.sendMidiMessageFromQue (buffer, 3);
-    EXPECT_THAT (transcript (buffer), ElementsAre ("0: note-on C3 vel 100 ch 1", "3: note-on D3 vel 100 ch 1"));
+    buffer.addEvent (juce::MidiMessage::controllerEvent (1, 1, 5), 20); // the host's, later
+    manager.sendMidiMessageFromQue (buffer, 4);
+    manager.sendMidiMessageFromQue (buffer, 31);
+    EXPECT_THAT (transcript (buffer), ElementsAre ("0: note-on C3 vel 100 ch 1", "3: note-on D3 vel 100 ch 1", "20: cc 1 = 5 ch 1", "20: note-on E3 vel 100 ch 1", "31: note-on F3 vel 100 ch 1"));
 }
 
 TEST (MidiMessageManager, NoticesEventsAddedToTheBufferBetweenSteps)
@@ -72,7 +78,35 @@ TEST (MidiMessageManager, NoticesEventsAddedToTheBufferBetweenSteps)
     EXPECT_THAT (transcript (buffer), ElementsAre ("0: note-on C3 vel 100 ch 1", "9: cc 1 = 5 ch 1", "9: note-on D3 vel 100 ch 1"));
 }
 
-TEST (MidiMessageManager, ResetEmits2080MessagesAtOnePositionAndDiscardsTheQueue)
+/** The 2080 messages of a reset, per channel all notes off, all sound off, note-offs 0 … 127. */
+std::vector<std::string> resetMessages()
+{
+    std::vector<std::string> lines;
+    for (int ch = 1; ch <= 16; ++ch)
+    {
+        const auto chText = " ch " + std::to_string (ch);
+        lines.push_back ("cc 123 = 0" + chText);
+        lines.push_back ("cc 120 = 0" + chText);
+        for (int note = 0; note < 128; ++note)
+            lines.push_back (nubo::test::describe (juce::MidiMessage::noteOff (ch, note, (juce::uint8) 0)));
+    }
+    return lines;
+}
+
+/** Message descriptions without their times. */
+std::vector<std::string> messagesOf (const juce::MidiBuffer& buffer)
+{
+    std::vector<std::string> lines;
+    for (const auto meta : buffer)
+        lines.push_back (nubo::test::describe (meta.getMessage()));
+    return lines;
+}
+
+// A reset sends the first queued message, discards the other queued ones and emits its 2080
+// messages at one position. A host buffer holds 2 KB (what JUCE's VST3 wrapper reserves), so the
+// rest of the reset goes out at the start of the next blocks, in order and behind the host's
+// events, before anything queued after it.
+TEST (MidiMessageManager, ResetFillsTheBufferAndGoesOnInTheNextBlocksInOrder)
 {
     nubo::MidiMessageManager manager;
     for (int i = 0; i < 10; ++i)
@@ -80,45 +114,68 @@ TEST (MidiMessageManager, ResetEmits2080MessagesAtOnePositionAndDiscardsTheQueue
 
     manager.requestAllMidiReset();
 
-    juce::MidiBuffer buffer;
-    buffer.addEvent (juce::MidiMessage::controllerEvent (3, 64, 0), 17);
-    manager.beginMidiBlock();
-    manager.sendMidiMessageFromQue (buffer, 0);
+    juce::MidiBuffer first;
+    first.ensureSize (2048);
+    first.addEvent (juce::MidiMessage::controllerEvent (3, 64, 0), 17);
+    runSteps (manager, first, 64);
 
-    const auto lines = transcript (buffer);
-    ASSERT_EQ (lines.size(), 1u + 1u + 2080u); // host event, first queued note, the reset
-    EXPECT_EQ (lines[1], "17: note-on C3 vel 100 ch 1");
-
-    // Per channel: all notes off, all sound off, then note-offs 0 … 127.
-    size_t i = 2;
-    for (int ch = 1; ch <= 16; ++ch)
-    {
-        const auto chText = " ch " + std::to_string (ch);
-        EXPECT_EQ (lines[i++], "17: cc 123 = 0" + chText);
-        EXPECT_EQ (lines[i++], "17: cc 120 = 0" + chText);
-        for (int note = 0; note < 128; ++note, ++i)
-            ASSERT_EQ (lines[i], "17: " + nubo::test::describe (juce::MidiMessage::noteOff (ch, note, (juce::uint8) 0)));
-    }
-
+    const auto firstLines = transcript (first);
+    ASSERT_GT (firstLines.size(), 200u);
+    EXPECT_LT (firstLines.size(), 230u); // 2048 bytes of 9-byte events
+    EXPECT_EQ (firstLines[0], "17: cc 64 = 0 ch 3");
+    EXPECT_EQ (firstLines[1], "17: note-on C3 vel 100 ch 1");
+    EXPECT_EQ (first.getLastEventTime(), 17);
     EXPECT_EQ (manager.getNumQueuedMessages(), 0);
     EXPECT_FALSE (manager.isResetPending());
+    EXPECT_GT (manager.getRemainingResetMessages(), 0);
 
-    juce::MidiBuffer next;
-    runSteps (manager, next, 16);
-    EXPECT_TRUE (next.isEmpty());
+    manager.addMidiMessageQue (noteOn (2, 70, 90)); // queued after the reset: comes after it
+
+    auto sent = messagesOf (first);
+    sent.erase (sent.begin(), sent.begin() + 2);
+    int blocks = 1;
+
+    while (manager.hasPendingMidiWork() && blocks < 50)
+    {
+        juce::MidiBuffer next;
+        next.ensureSize (2048);
+        next.addEvent (juce::MidiMessage::controllerEvent (4, 1, 1), 2);
+        runSteps (manager, next, 64);
+        ++blocks;
+
+        // Each block: the host's event, then the reset's messages at its time.
+        auto it = next.begin();
+        ASSERT_EQ ((*it).samplePosition, 2);
+        for (++it; it != next.end(); ++it)
+        {
+            const auto message = nubo::test::describe ((*it).getMessage());
+            if (message.find ("note-on") == std::string::npos)
+            {
+                EXPECT_EQ ((*it).samplePosition, 2) << message;
+            }
+            sent.push_back (message);
+        }
+    }
+
+    auto expected = resetMessages();
+    expected.push_back ("note-on A#3 vel 90 ch 2");
+    EXPECT_EQ (sent, expected);
+    EXPECT_GE (blocks, 10);
+    EXPECT_EQ (manager.getRemainingResetMessages(), 0);
 }
 
-TEST (MidiMessageManager, ResetWithAnEmptyQueueGoesOutInTheFirstStep)
+TEST (MidiMessageManager, ResetWithAnEmptyQueueStartsInTheFirstStep)
 {
     nubo::MidiMessageManager manager;
     manager.requestAllMidiReset();
     EXPECT_TRUE (manager.hasPendingMidiWork());
 
     juce::MidiBuffer buffer;
-    manager.sendMidiMessageFromQue (buffer, 0);
-    EXPECT_EQ (buffer.getNumEvents(), nubo::MidiMessageManager::resetMessageCount);
-    EXPECT_EQ (buffer.getFirstEventTime(), 0);
-    EXPECT_EQ (buffer.getLastEventTime(), 0);
+    manager.sendMidiMessageFromQue (buffer, 5);
+    EXPECT_GT (buffer.getNumEvents(), 200);
+    EXPECT_EQ (buffer.getFirstEventTime(), 5);
+    EXPECT_EQ (buffer.getLastEventTime(), 5);
+    EXPECT_EQ (messagesOf (buffer)[0], "cc 123 = 0 ch 1");
 }
 
 TEST (MidiMessageManager, TimedNoteSwitchesItselfOffAfterItsLength)
@@ -162,9 +219,15 @@ TEST (MidiMessageManager, ResetDropsTimedNotesWithoutTheirNoteOffs)
     manager.addTimedMidiNote (new nubo::TimedMidiNote (60, 1.0f, 1, 1000));
     manager.requestAllMidiReset();
 
-    juce::MidiBuffer buffer;
-    runSteps (manager, buffer, 5);
-    EXPECT_EQ (buffer.getNumEvents(), 1 + nubo::MidiMessageManager::resetMessageCount);
+    int events = 0;
+    for (int block = 0; block < 20; ++block)
+    {
+        juce::MidiBuffer buffer;
+        runSteps (manager, buffer, 5);
+        events += buffer.getNumEvents();
+    }
+
+    EXPECT_EQ (events, 1 + nubo::MidiMessageManager::resetMessageCount);
     EXPECT_EQ (manager.getNumTimedNotes(), 0);
     EXPECT_FALSE (manager.hasPendingMidiWork());
 }
@@ -225,10 +288,13 @@ struct DrainResult
     int received = 0;
     int resets = 0;
     bool ordered = true;
+    int timedOns = 0, timedOffs = 0;
 };
 
-/** A producer thread queues total messages (requesting a reset every resetEvery messages, if
-    above 0) while this thread drains them in blocks of 64 steps, as the audio thread does. */
+/** A producer thread queues total messages and a timed note every 50 of them (requesting a
+    reset every resetEvery messages, if above 0) while this thread drains them in blocks of 64
+    steps, as the audio thread does. The audio thread's own note-offs of the timed notes meet the
+    producer's lock: they go through the outbox. */
 DrainResult produceWhileDraining (int total, int resetEvery)
 {
     nubo::MidiMessageManager manager;
@@ -239,6 +305,8 @@ DrainResult produceWhileDraining (int total, int resetEvery)
         {
             // The sequence number travels in the channel and the 14-bit pitch-wheel value.
             manager.addMidiMessageQue (juce::MidiMessage::pitchWheel (1 + (i >> 14), i & 0x3fff));
+            if (i % 50 == 0)
+                manager.addTimedMidiNote (new nubo::TimedMidiNote (1 + i % 100, 1.0f, 16, 2));
             if (resetEvery > 0 && i % resetEvery == resetEvery - 1)
                 manager.requestAllMidiReset();
         }
@@ -267,6 +335,14 @@ DrainResult produceWhileDraining (int total, int resetEvery)
             {
                 ++result.resets;
             }
+            else if (m.getChannel() == 16 && m.isNoteOn())
+            {
+                ++result.timedOns;
+            }
+            else if (m.getChannel() == 16 && m.isNoteOff() && m.getVelocity() > 0)
+            {
+                ++result.timedOffs; // (a reset's note-offs have velocity 0)
+            }
         }
     }
 
@@ -280,6 +356,8 @@ TEST (MidiMessageManager, EveryMessageArrivesInOrderWhileAnotherThreadProduces)
     EXPECT_EQ (result.received, 20000);
     EXPECT_TRUE (result.ordered);
     EXPECT_EQ (result.resets, 0);
+    EXPECT_EQ (result.timedOns, 400);
+    EXPECT_EQ (result.timedOffs, 400);
 }
 
 TEST (MidiMessageManager, ResetsRequestedConcurrentlyDropMessagesButNeverReorderThem)

@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "engine/PluginStateFormat.h"
 #include "support/StateBlocks.h"
 
@@ -10,11 +11,6 @@ namespace
 
 namespace fmt = nubo::PluginStateFormat;
 using nubo::test::blockWithText;
-
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 juce::String panelText (const juce::String& rootNote)
 {
@@ -64,7 +60,7 @@ TEST (PluginStateFormat, RoundTripKeepsEveryPanelTextAndTheStyle)
     state.buttonModeState = panelText ("1");
     state.circleOfFifthModeState = panelText ("2");
     state.pitchAnalysisIState = panelText ("3");
-    state.pitchAnalysisIIState = panelText (utf8 (u8"ド＃♭ & <\"quoted\"> ^`"));
+    state.pitchAnalysisIIState = panelText (nubo::utf8Text (u8"ド＃♭ & <\"quoted\"> ^`"));
     state.chordProgressionState = panelText ("5");
     state.circleOfFifthStyle = 7;
     state.circleOfFifthStyleDivNum = 3;

@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "export/ChordFileExporter.h"
 #include "export/FileCreator_Memory.h"
 #include "export/FileCreator_Midi.h"
@@ -11,11 +12,6 @@ namespace
 {
 
 using nubo::ChordFileExporter;
-
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 void writeCMajor (nubo::FileCreator_Base& sink)
 {
@@ -39,9 +35,9 @@ struct FailingWriter final : nubo::FileCreator_Base
 TEST (ChordFileExporter, LegalFileNames)
 {
     const std::pair<juce::String, juce::String> cases[] {
-        { utf8 (u8"C＃min"), "C#min" },
-        { utf8 (u8"B♭Maj"), "BbMaj" },
-        { utf8 (u8"D♭m△7Add¯9(A♭)[Bass,Top]"), utf8 (u8"Dbm△7Add¯9(Ab)[Bass,Top]") },
+        { nubo::utf8Text (u8"C＃min"), "C#min" },
+        { nubo::utf8Text (u8"B♭Maj"), "BbMaj" },
+        { nubo::utf8Text (u8"D♭m△7Add¯9(A♭)[Bass,Top]"), nubo::utf8Text (u8"Dbm△7Add¯9(Ab)[Bass,Top]") },
         { "CMaj(E)[Bass]", "CMaj(E)[Bass]" },
         { "../../etc/passwd", "____etc_passwd" },
         { "CMaj[a\\b:c*d?e\"f<g>h|i]", "CMaj[a_b_c_d_e_f_g_h_i]" },
@@ -63,13 +59,13 @@ TEST (ChordFileExporter, LegalFileNames)
 
 TEST (ChordFileExporter, LongNamesAreCutOnACharacterBoundary)
 {
-    const auto name = ChordFileExporter::makeLegalFileName ("CMaj[" + juce::String::repeatedString (utf8 (u8"＃"), 500) + "]");
+    const auto name = ChordFileExporter::makeLegalFileName ("CMaj[" + juce::String::repeatedString (nubo::utf8Text (u8"＃"), 500) + "]");
 
     EXPECT_LE (name.getNumBytesAsUTF8(), 200u);
     EXPECT_TRUE (name.startsWith ("CMaj[###"));
 
-    const auto wide = ChordFileExporter::makeLegalFileName (juce::String::repeatedString (utf8 (u8"△"), 100));
-    EXPECT_EQ (wide, juce::String::repeatedString (utf8 (u8"△"), 66)); // 3 bytes each
+    const auto wide = ChordFileExporter::makeLegalFileName (juce::String::repeatedString (nubo::utf8Text (u8"△"), 100));
+    EXPECT_EQ (wide, juce::String::repeatedString (nubo::utf8Text (u8"△"), 66)); // 3 bytes each
 }
 
 TEST (ChordFileExporter, Extensions)
@@ -102,7 +98,7 @@ TEST_F (ChordFileExporterWrites, MidiFileNamedAfterTheChord)
     nubo::FileCreator_Midi writer;
     writer.addOneNote (30, 0.0f, 1.0f, 1.0f, 1); // left over from an earlier export: cleared first
 
-    const auto file = ChordFileExporter::exportChord (utf8 (u8"C＃min"), 1, &writer, writeCMajor, exportFolder);
+    const auto file = ChordFileExporter::exportChord (nubo::utf8Text (u8"C＃min"), 1, &writer, writeCMajor, exportFolder);
 
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (file, exportFolder.getChildFile ("C#min.mid"));
@@ -120,7 +116,7 @@ TEST_F (ChordFileExporterWrites, StudioOneClipAndReplacedOldExport)
     ASSERT_TRUE (old.replaceWithText ("stale"));
 
     nubo::FileCreator_StudioOne writer;
-    const auto file = ChordFileExporter::exportChord (utf8 (u8"B♭Maj"), 2, &writer, writeCMajor, exportFolder);
+    const auto file = ChordFileExporter::exportChord (nubo::utf8Text (u8"B♭Maj"), 2, &writer, writeCMajor, exportFolder);
 
     EXPECT_EQ (file, old);
     EXPECT_EQ (file.loadFileAsString(), writer.toString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Utf8Text.h"
 #include "performance/PitchChordManager.h"
 
 #include <string>
@@ -7,11 +8,6 @@
 
 namespace nubo::test
 {
-
-inline juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 /** Records every notification as "operation=value", with the sender of each. */
 class RecordingListener : public PitchChordManager::Listener

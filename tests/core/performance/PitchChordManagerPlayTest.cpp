@@ -1,4 +1,5 @@
 #include "ChordStateTestSupport.h"
+#include "common/Utf8Text.h"
 #include "SequencerTestSupport.h"
 
 #include "../export/ScopedTempFolder.h"
@@ -13,7 +14,6 @@ namespace
 {
 
 using nubo::PitchChordManager;
-using nubo::test::utf8;
 namespace Names = nubo::STEPSEQUNCER_ONESTEP_VARIATION_TYPE_NAME;
 
 // (status byte, note number, velocity byte)
@@ -75,12 +75,12 @@ TEST (PitchChordManagerNames, FullChordNames)
     {
         PitchChordManager m (nullptr);
         m.setChordRootPitchNum (c.root);
-        m.setChordName (utf8 (c.chord));
-        m.setChordInvertType (utf8 (c.inversion), false);
-        m.setNoteOrderReplace (utf8 (c.order));
+        m.setChordName (nubo::utf8Text (c.chord));
+        m.setChordInvertType (nubo::utf8Text (c.inversion), false);
+        m.setNoteOrderReplace (nubo::utf8Text (c.order));
         m.setMainKey (c.key);
         m.setPitchNameRoule (c.rule);
-        EXPECT_EQ (m.getFullChordName(), utf8 (c.expected)) << c.expected;
+        EXPECT_EQ (m.getFullChordName(), nubo::utf8Text (c.expected)) << c.expected;
     }
 }
 
@@ -93,13 +93,13 @@ TEST (PitchChordManagerNames, MainKeyNamesAndSpelling)
     for (int key = 0; key < 12; ++key)
     {
         m.setMainKey (key);
-        EXPECT_EQ (m.getMainRootKeyPitchStr(), utf8 (expected[key])) << key;
+        EXPECT_EQ (m.getMainRootKeyPitchStr(), nubo::utf8Text (expected[key])) << key;
     }
 
     m.setMainKey (5);
-    EXPECT_EQ (m._getPitchNameByMainKey (utf8 (u8"A＃")), utf8 (u8"B♭"));
+    EXPECT_EQ (m._getPitchNameByMainKey (nubo::utf8Text (u8"A＃")), nubo::utf8Text (u8"B♭"));
     m.setMainKey (6);
-    EXPECT_EQ (m._getPitchNameByMainKey (utf8 (u8"A＃")), utf8 (u8"A＃"));
+    EXPECT_EQ (m._getPitchNameByMainKey (nubo::utf8Text (u8"A＃")), nubo::utf8Text (u8"A＃"));
     EXPECT_EQ (m._getPitchNameByMainKey ("C3"), "C3"); // kept as given when not respelled
 }
 
@@ -264,13 +264,14 @@ TEST (PitchChordManagerSequence, LoadsThePatternAsChordEvents)
     EXPECT_EQ (pitches (events[0]), (std::vector<int> { 60, 64, 67 }));
     EXPECT_EQ (pitches (events[1]), (std::vector<int> { 60, 52, 55 }));
 
-    // The loop of the example: on at count 1, off at 48000, the inversion at 72000.
-    const auto sent = nubo::test::runSteps (scheduler, 72000, 48000.0, 120.0);
+    // The loop of the example: on at sample 0 (step 1), off at sample 48000, the inversion at
+    // sample 72000.
+    const auto sent = nubo::test::runSteps (scheduler, 72001, 48000.0, 120.0);
     ASSERT_EQ (sent.size(), 9u);
     EXPECT_EQ (sent[0].step, 1);
-    EXPECT_EQ (sent[3].step, 48000);
+    EXPECT_EQ (sent[3].step, 48001);
     EXPECT_TRUE (sent[3].message.isNoteOff());
-    EXPECT_EQ (sent[6].step, 72000);
+    EXPECT_EQ (sent[6].step, 72001);
     EXPECT_EQ (sent[7].message.getNoteNumber(), 52);
 }
 
@@ -288,9 +289,9 @@ TEST (PitchChordManagerSequence, StepOptionsAndValuesShapeEachStep)
     pattern.setStepTypeName (3, Names::STEP_VARIATION_NOTE_Inversion3);
     pattern.setStepTypeName (4, Names::STEP_VARIATION_NOTE_Normal);
     pattern.getStepType (1)->setStringVectorValue ("NOTE_ORDER_TYPENAME", "Top");
-    pattern.getStepType (2)->value = 0.0;                                                   // silent velocity
-    pattern.getStepType (3)->value = 2.0;                                                   // doubled: limited to 127
-    pattern.getStepType (4)->setStringVectorValue ("NOTE_ORDER_TYPENAME", utf8 (u8"同期")); // the state's own order
+    pattern.getStepType (2)->value = 0.0;                                                             // silent velocity
+    pattern.getStepType (3)->value = 2.0;                                                             // doubled: limited to 127
+    pattern.getStepType (4)->setStringVectorValue ("NOTE_ORDER_TYPENAME", nubo::utf8Text (u8"同期")); // the state's own order
 
     const auto events = [&] {
         m.sendSequenceMidiNote (&pattern);

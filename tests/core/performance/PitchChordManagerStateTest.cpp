@@ -1,7 +1,8 @@
 #include "ChordStateTestSupport.h"
+#include "common/Utf8Text.h"
 
+#include "common/SafeXml.h"
 #include "engine/MidiMessageManager.h"
-#include "engine/SafeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace
 
 using nubo::PitchChordManager;
 using nubo::test::RecordingListener;
-using nubo::test::utf8;
 using Events = std::vector<std::string>;
 
 TEST (PitchChordManagerState, DurationTypesGiveTheirLengthInQuarterNotes)
@@ -150,8 +150,8 @@ TEST (PitchChordManagerState, SettersThatChangeNothingOrStaySilent)
     const auto names = PitchChordManager::getPitchNameRouleNameStringArray();
     ASSERT_EQ (names.size(), 3);
     EXPECT_EQ (names[0], "KEY");
-    EXPECT_EQ (names[1], utf8 (u8" SHARP ＃"));
-    EXPECT_EQ (names[2], utf8 (u8" FLAT ♭"));
+    EXPECT_EQ (names[1], nubo::utf8Text (u8" SHARP ＃"));
+    EXPECT_EQ (names[2], nubo::utf8Text (u8" FLAT ♭"));
 
     // Export modes other than 1 and 2 keep the writer.
     auto* writer = m.getCurrentFileCreator();
@@ -286,10 +286,10 @@ TEST (PitchChordManagerState, TextThatIsNotXmlChangesNothing)
 
 void giveNonDefaultValues (PitchChordManager& m)
 {
-    m.setChordName (utf8 (u8"m7¯5"));
-    m.setChordInvertType (utf8 (u8"第２転"), true);
+    m.setChordName (nubo::utf8Text (u8"m7¯5"));
+    m.setChordInvertType (nubo::utf8Text (u8"第２転"), true);
     m.setDurationType ("8TH");
-    m.setNoteOrderReplace (utf8 (u8"ベース,トップ"));
+    m.setNoteOrderReplace (nubo::utf8Text (u8"ベース,トップ"));
     m.setMidiChannel (9);
     m.setMainKey (10);
     m.setChordRootPitchNum (63);

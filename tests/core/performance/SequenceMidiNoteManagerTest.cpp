@@ -48,28 +48,31 @@ TEST (SequenceMidiNoteManager, PlaysTheExampleLoopAtTempo120)
 
     const auto sent = runSteps (scheduler, 96001, 48000.0, 120.0);
 
+    // Step n plays sample n - 1 after the start: every boundary falls on its exact sample
+    // (0, 48000, 72000 and the loop's end at 96000).
     const std::vector<Row> expected {
         { 1, true, 60, 100 },
         { 1, true, 64, 100 },
         { 1, true, 67, 100 },
-        { 48000, false, 60, 100 },
-        { 48000, false, 64, 100 },
-        { 48000, false, 67, 100 },
-        { 72000, true, 60, 100 },
-        { 72000, true, 52, 100 },
-        { 72000, true, 55, 100 },
-        { 96000, false, 60, 100 },
-        { 96000, false, 52, 100 },
-        { 96000, false, 55, 100 },
-        { 96000, true, 60, 100 },
-        { 96000, true, 64, 100 },
-        { 96000, true, 67, 100 },
+        { 48001, false, 60, 100 },
+        { 48001, false, 64, 100 },
+        { 48001, false, 67, 100 },
+        { 72001, true, 60, 100 },
+        { 72001, true, 52, 100 },
+        { 72001, true, 55, 100 },
+        { 96001, false, 60, 100 },
+        { 96001, false, 52, 100 },
+        { 96001, false, 55, 100 },
+        { 96001, true, 60, 100 },
+        { 96001, true, 64, 100 },
+        { 96001, true, 67, 100 },
     };
     EXPECT_EQ (rowsOf (sent), expected);
 
-    // Counted from the loop start again: the step after the wrap is count 1.
+    // Counted from the loop start again: the wrap step played count 0 and counted itself.
     EXPECT_EQ (seq.getSampleCount(), 1);
-    EXPECT_EQ (sent.back().sampleCount, 0);
+    EXPECT_EQ (sent.back().sampleCount, 1);
+    EXPECT_DOUBLE_EQ (seq.getCurrentPositionQn(), 0.0);
     EXPECT_EQ (sent.front().message.getChannel(), 1);
 }
 
@@ -112,8 +115,8 @@ TEST (SequenceMidiNoteManager, TempoZeroAndThirtyMoveTheBoundaries)
         nubo::MidiMessageManager scheduler;
         scheduler.getSequencer().loadAndStartSequence ({ makeEvent (0.0, 1.0, { 62 }, 2, 1.0) });
 
-        const auto rows = rowsOf (runSteps (scheduler, c.offStep, 48000.0, c.bpm));
-        const std::vector<Row> expected { { 1, true, 62, 100 }, { c.offStep, false, 62, 100 } };
+        const auto rows = rowsOf (runSteps (scheduler, c.offStep + 1, 48000.0, c.bpm));
+        const std::vector<Row> expected { { 1, true, 62, 100 }, { c.offStep + 1, false, 62, 100 } };
         EXPECT_EQ (rows, expected) << c.bpm << " bpm";
     }
 }
@@ -125,15 +128,15 @@ TEST (SequenceMidiNoteManager, TempoChangeWhileAnEventSoundsMovesItsEnd)
 
     // A quarter of the event at 120 bpm, then 60 bpm: the count keeps running and the event
     // ends when it reaches one quarter note at the new tempo.
-    auto first = runSteps (scheduler, 12000, 48000.0, 120.0);
+    auto first = runSteps (scheduler, 12001, 48000.0, 120.0);
     EXPECT_DOUBLE_EQ (scheduler.getSequencer().getCurrentPositionQn(), 0.5);
-    auto second = runSteps (scheduler, 48000 - 12000, 48000.0, 60.0, 12001);
+    auto second = runSteps (scheduler, 48001 - 12001, 48000.0, 60.0, 12002);
 
     ASSERT_EQ (first.size(), 1u);
     ASSERT_EQ (second.size(), 1u);
     EXPECT_DOUBLE_EQ (scheduler.getSequencer().getCurrentPositionQn(), 1.0);
     EXPECT_TRUE (second[0].message.isNoteOff());
-    EXPECT_EQ (second[0].step, 48000);
+    EXPECT_EQ (second[0].step, 48001);
 }
 
 TEST (SequenceMidiNoteManager, StopQueuesTheSoundingNoteOffsOnce)
@@ -251,62 +254,65 @@ TEST (SequenceMidiNoteManager, PreparedMessagesFollowTheNoteRecords)
     EXPECT_EQ (event.preparedNoteOns[0].getVelocity(), 127);
 }
 
-// When the scheduler's queue cannot take the notes without growing (or is locked), the audio
-// thread holds them back and hands them on later, in order; a stop hands them on first.
-TEST (SequenceMidiNoteManager, NotesHeldBackFromAFullQueueKeepTheirOrder)
+// When the scheduler can take no more without waiting (its queue and outbox are full), playback
+// waits: the step is not taken and the sample does not count, so nothing is lost. Once room is
+// made the notes go in behind everything before them, and a stop's note-offs behind those.
+TEST (SequenceMidiNoteManager, PlaybackWaitsWhileItsNotesCannotLeave)
 {
-    for (const bool stopWhileHeld : { false, true })
+    nubo::MidiMessageManager scheduler;
+    auto& seq = scheduler.getSequencer();
+
+    const auto filler = nubo::makeNoteOn (2, 1, 1);
+    int queuedFiller = 0;
+
+    while (scheduler.tryAddMidiMessagesWithoutWaiting (&filler, 1))
+        ++queuedFiller;
+
+    ASSERT_EQ (scheduler.getAudioOutboxFreeSpace(), 0);
+    seq.loadAndStartSequence ({ makeEvent (0.0, 1.0, { 60, 64, 67 }, 2, 1.0) });
+
+    for (int i = 0; i < 100; ++i)
+        scheduler.updateMidiSequence (48000.0, 120.0);
+
+    EXPECT_EQ (scheduler.getNumQueuedMessages(), queuedFiller);
+    EXPECT_EQ (seq.getSampleCount(), 0);
+
+    // Six messages leave: room for the chord.
+    juce::MidiBuffer sink;
+    for (int i = 0; i < 6; ++i)
+        scheduler.sendMidiMessageFromQue (sink, 0);
+
+    scheduler.updateMidiSequence (48000.0, 120.0);
+    EXPECT_EQ (seq.getSampleCount(), 1);
+    EXPECT_EQ (scheduler.getNumQueuedMessages(), queuedFiller - 6 + 3);
+    seq.stopSequence();
+
+    std::vector<Row> rows;
+    int fillerAfterChord = 0;
+
+    for (const auto& m : nubo::test::drainQueue (scheduler))
     {
-        nubo::MidiMessageManager scheduler;
-        auto& seq = scheduler.getSequencer();
-
-        const auto filler = nubo::makeNoteOn (2, 1, 1);
-        int queuedFiller = 0;
-
-        while (scheduler.tryAddMidiMessagesWithoutWaiting (&filler, 1))
-            ++queuedFiller;
-
-        seq.loadAndStartSequence ({ makeEvent (0.0, 1.0, { 60, 64, 67 }, 2, 1.0) });
-        scheduler.updateMidiSequence (48000.0, 120.0);
-        scheduler.updateMidiSequence (48000.0, 120.0);
-        EXPECT_EQ (scheduler.getNumQueuedMessages(), queuedFiller); // held back, not lost
-
-        if (stopWhileHeld)
-        {
-            seq.stopSequence();
-        }
-        else
-        {
-            juce::MidiBuffer sink;
-
-            for (int i = 0; i < 3; ++i)
-                scheduler.sendMidiMessageFromQue (sink, 0);
-
-            scheduler.updateMidiSequence (48000.0, 120.0); // room again: the held notes go in
-            EXPECT_EQ (scheduler.getNumQueuedMessages(), queuedFiller);
-            seq.stopSequence();
-        }
-
-        std::vector<Row> rows;
-
-        for (const auto& m : nubo::test::drainQueue (scheduler))
-            if (m.getChannel() == 1)
-                rows.emplace_back (0, m.isNoteOn(), m.getNoteNumber(), m.getVelocity());
-
-        const std::vector<Row> expected {
-            { 0, true, 60, 100 },
-            { 0, true, 64, 100 },
-            { 0, true, 67, 100 },
-            { 0, false, 60, 100 },
-            { 0, false, 64, 100 },
-            { 0, false, 67, 100 },
-        };
-        EXPECT_EQ (rows, expected) << (stopWhileHeld ? "stopped while held" : "handed on later");
+        if (m.getChannel() == 1)
+            rows.emplace_back (0, m.isNoteOn(), m.getNoteNumber(), m.getVelocity());
+        else if (! rows.empty())
+            ++fillerAfterChord;
     }
+
+    const std::vector<Row> expected {
+        { 0, true, 60, 100 },
+        { 0, true, 64, 100 },
+        { 0, true, 67, 100 },
+        { 0, false, 60, 100 },
+        { 0, false, 64, 100 },
+        { 0, false, 67, 100 },
+    };
+    EXPECT_EQ (rows, expected);
+    EXPECT_EQ (fillerAfterChord, 0);
 }
 
 //==============================================================================
-// The per-sample step compared with a direct transcription of the playback rule, over random
+// The per-sample step compared with a direct transcription of the playback rule (the step at
+// count c plays position c over the samples per quarter note, then counts itself), over random
 // event lists (overlaps, gaps, boundaries that are not whole samples) and tempo changes.
 struct ReferencePlayer
 {
@@ -323,7 +329,6 @@ struct ReferencePlayer
 
     void step (int samplesPerQn, std::int64_t stepIndex, std::vector<Row>& out)
     {
-        ++count;
         auto q = static_cast<double> (count) / static_cast<double> (samplesPerQn);
 
         if (q >= loopLength)
@@ -351,6 +356,8 @@ struct ReferencePlayer
             out.emplace_back (stepIndex, true, candidate->pitch, 100);
             candidate->playing = true;
         }
+
+        ++count;
     }
 };
 

@@ -40,12 +40,13 @@ struct SentMessage
     juce::MidiMessage message;
 };
 
-/** Moves everything queued in the scheduler into a MIDI buffer and returns it in order. */
+/** Moves everything queued in the scheduler (and the rest of a reset) into MIDI buffers and
+    returns it in order. */
 inline std::vector<juce::MidiMessage> drainQueue (MidiMessageManager& scheduler)
 {
     std::vector<juce::MidiMessage> out;
 
-    while (scheduler.getNumQueuedMessages() > 0)
+    while (scheduler.getNumQueuedMessages() > 0 || scheduler.getRemainingResetMessages() > 0)
     {
         juce::MidiBuffer buffer;
         scheduler.beginMidiBlock();

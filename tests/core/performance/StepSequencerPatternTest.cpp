@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "performance/StepSequencer_Bass.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ nubo::StepSequencer_OneStepType typeWithVariations (std::initializer_list<const 
 
 TEST (StepSequencerPattern, TypeNamesAndJapaneseLabels)
 {
-    const auto u8 = [] (const char* t) { return juce::String (juce::CharPointer_UTF8 (t)); };
 
     const std::pair<juce::String, juce::String> names[] {
         { Names::STEP_VARIATION_NOTE_OFF, "NoteOff" },
@@ -31,9 +31,9 @@ TEST (StepSequencerPattern, TypeNamesAndJapaneseLabels)
         { Names::STEP_VARIATION_NOTE_Inversion3, "Inversion3" },
         { Names::STEP_VARIATION_NOTE_Depend, "Sync" },
         { Names::STEP_VARIATION_NOTE_OFF_JA, "Note Off" },
-        { Names::STEP_VARIATION_NOTE_Normal_JA, u8 (u8"基本形") },
-        { Names::STEP_VARIATION_NOTE_Inversion2_JA, u8 (u8"第2転") }, // ASCII digit
-        { Names::STEP_VARIATION_NOTE_Depend_JA, u8 (u8"同期") },
+        { Names::STEP_VARIATION_NOTE_Normal_JA, nubo::utf8Text (u8"基本形") },
+        { Names::STEP_VARIATION_NOTE_Inversion2_JA, nubo::utf8Text (u8"第2転") }, // ASCII digit
+        { Names::STEP_VARIATION_NOTE_Depend_JA, nubo::utf8Text (u8"同期") },
     };
 
     for (const auto& [constant, text] : names)

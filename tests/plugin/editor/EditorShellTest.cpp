@@ -161,7 +161,7 @@ TEST_F (EditorFixture, OpensAtTheProcessorsSizeWithEveryPartInPlace)
 
     EXPECT_TRUE (defaultPanel().isVisible());
     EXPECT_FALSE (top().getInformationPage().isVisible());
-    EXPECT_EQ (top().getAllPanels().size(), 1); // only Default Mode has a panel so far
+    EXPECT_EQ (top().getAllPanels().size(), 3); // Default and the two Analysis modes; Circle Of Fifth still empty
     EXPECT_EQ (newestPost (top()), "nuboChord 2");
 
     auto& strip = top().getNotificationText();
@@ -270,7 +270,7 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
     EXPECT_TRUE (defaultPanel().isVisible());
 
     // Modes whose slots are empty keep the panel on show and still post their names.
-    for (int i : { 2, 3, 4, 5 })
+    for (int i : { 2, 5 })
     {
         strip.addNotificationText ("-");
         listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
@@ -280,6 +280,21 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
         EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::white);
         EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::white);
     }
+
+    // A filled slot is switched to: its panel shows, its icon turns yellow, the others white.
+    for (int i : { 3, 4 })
+    {
+        listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
+        EXPECT_EQ (newestPost (top()), NuboChordComponent_Top::getModeName ((Mode) (i - 1)));
+        ASSERT_NE (top().getVisiblePanel(), nullptr);
+        EXPECT_FALSE (defaultPanel().isVisible());
+        EXPECT_EQ (top().getVisiblePanel()->getBounds(), top().getContentRectangle());
+        EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::yellow);
+        EXPECT_EQ (menu().getDefaultModeIcon().getDefaultColor(), juce::Colours::white);
+    }
+
+    listener (1).mouseUp (eventOn (menu().getDefaultModeIcon()));
+    EXPECT_TRUE (defaultPanel().isVisible());
 
     // The title opens the information page; every mode icon turns white.
     listener (7).mouseUp (eventOn (menu().getTitleIcon()));

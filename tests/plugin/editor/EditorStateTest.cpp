@@ -212,10 +212,10 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
 
     const auto texts = processor->getStateTextsCopy();
     EXPECT_TRUE (texts.buttonModeState.contains ("PitchNameString"));
-    // The Circle Of Fifth and Analysis panels do not exist yet: their texts are left as they were.
+    EXPECT_TRUE (texts.pitchAnalysisIState.contains ("PitchNameString"));
+    EXPECT_TRUE (texts.pitchAnalysisIIState.contains ("PitchNameString"));
+    // The Circle Of Fifth panel does not exist yet: its text is left as it was.
     EXPECT_TRUE (texts.circleOfFifthModeState.isEmpty());
-    EXPECT_TRUE (texts.pitchAnalysisIState.isEmpty());
-    EXPECT_TRUE (texts.pitchAnalysisIIState.isEmpty());
     EXPECT_TRUE (texts.chordProgressionState.isEmpty());
     EXPECT_EQ (texts.circleOfFifthStyle, 0);
     EXPECT_EQ (texts.circleOfFifthStyleDivNum, 2);

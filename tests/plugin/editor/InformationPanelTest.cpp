@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "editor/ExportKindSetting.h"
 #include "editor/InformationPanel.h"
 #include "panels/NuboChordComponent_Base.h"
@@ -115,7 +116,7 @@ TEST_F (InformationPageFixture, GuideNamesTheKeysAsAssignedInBothLanguages)
 
     ASSERT_EQ (english.size(), japanese.size());
     EXPECT_EQ (english[0], "How to play");
-    EXPECT_EQ (japanese[0], utf8 (u8"演奏のしかた"));
+    EXPECT_EQ (japanese[0], nubo::utf8Text (u8"演奏のしかた"));
     EXPECT_TRUE (english.joinIntoString ("\n").contains ("Mod 1 (command) + drag"));
     EXPECT_TRUE (english.joinIntoString ("\n").contains ("Mod 2 (option) + click"));
     EXPECT_TRUE (japanese.joinIntoString ("\n").contains ("Mod 1 (command)"));

@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 
 #include "../widgets/WidgetTestHelpers.h"
@@ -8,7 +9,6 @@ namespace
 {
 
 using Key = nubo::ModifierKeySelector::MofifierKey;
-using nubo::test::utf8;
 
 /** A selector whose pointer position and held keys are set by the test. */
 class TestSelector final : public nubo::ModifierKeySelectorComponent
@@ -73,19 +73,19 @@ protected:
 TEST_F (ModifierKeySelectorTest, NamesOfKeysAndHeldModifiers)
 {
     using S = nubo::ModifierKeySelector;
-    EXPECT_EQ (S::getModifierKeyString (Key::COMMAND), utf8 (u8"\u2318 Key"));
-    EXPECT_EQ (S::getModifierKeyString (Key::OPTION), utf8 (u8"\u2325 Key"));
-    EXPECT_EQ (S::getModifierKeyString (Key::SHIFT), utf8 (u8"\u21e7 Key"));
+    EXPECT_EQ (S::getModifierKeyString (Key::COMMAND), nubo::utf8Text (u8"\u2318 Key"));
+    EXPECT_EQ (S::getModifierKeyString (Key::OPTION), nubo::utf8Text (u8"\u2325 Key"));
+    EXPECT_EQ (S::getModifierKeyString (Key::SHIFT), nubo::utf8Text (u8"\u21e7 Key"));
     EXPECT_EQ (S::getModifierKeyString (Key::NONE), " Nothing ");
     EXPECT_EQ (S::getModifierKeyString ((Key) 7), "Nothing Modifier Key");
 
     using M = juce::ModifierKeys;
-    EXPECT_EQ (S::getModifierKeyString (M (M::commandModifier | M::shiftModifier)), utf8 (u8"\u2318 Key"));
-    EXPECT_EQ (S::getModifierKeyString (M (M::altModifier | M::shiftModifier)), utf8 (u8"\u2325 Key"));
-    EXPECT_EQ (S::getModifierKeyString (M (M::shiftModifier)), utf8 (u8"\u21e7 Key"));
+    EXPECT_EQ (S::getModifierKeyString (M (M::commandModifier | M::shiftModifier)), nubo::utf8Text (u8"\u2318 Key"));
+    EXPECT_EQ (S::getModifierKeyString (M (M::altModifier | M::shiftModifier)), nubo::utf8Text (u8"\u2325 Key"));
+    EXPECT_EQ (S::getModifierKeyString (M (M::shiftModifier)), nubo::utf8Text (u8"\u21e7 Key"));
     // Control alone names nothing, except where control is the command key itself.
     const bool controlIsCommand = M::ctrlModifier == M::commandModifier;
-    EXPECT_EQ (S::getModifierKeyString (M (M::ctrlModifier)), controlIsCommand ? utf8 (u8"\u2318 Key") : juce::String());
+    EXPECT_EQ (S::getModifierKeyString (M (M::ctrlModifier)), controlIsCommand ? nubo::utf8Text (u8"\u2318 Key") : juce::String());
     EXPECT_EQ (S::getModifierKeyString (M()), "Nothing");
 
     EXPECT_TRUE (S::isKeyHeld (Key::SHIFT, M (M::shiftModifier)));

@@ -1,6 +1,7 @@
 #include "panels/AnalysisKeyboard.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "plugin/panels/PanelTestSupport.h"
+#include "widgets/RYBColor.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,36 @@ TEST (AnalysisPanels, TargetsFollowTheChordAndTheSavedChordWithoutScrolling)
     EXPECT_EQ (upper.getCurrentStartIndex(), start);
     EXPECT_EQ (lower.getCurrentStartIndex(), start);
     EXPECT_EQ (upper.getTargetTones(), (juce::Array<int> { 72, 75, 78 }));
+}
+
+} // namespace
+
+namespace
+{
+
+// The root mark follows the chord's octave: with the octave offset 1, C4 (72) is the root and
+// sounds as the root; the key an octave below carries no mark.
+TEST (AnalysisKeyboard, RootMarkAtTheSoundingOctave)
+{
+    SingleRig rig;
+    auto& p = *rig.panel;
+    p.setChordInvertType ("Inversion 1", true); // the bass is the third, so the root's own mark shows
+    p.setOctaveOffset (1);
+    auto& k = *p.getAnalysisKeyboard();
+    k.setVisible (true);
+    p.setCurrntPitchNameIndexFromLeft (57, false);
+    p.UpdateAndStoreChordTone();
+
+    const auto image = nubo::test::snapshot (k);
+    const auto lowPixelOf = [&] (int pitch) {
+        const auto r = keyRecord (k, pitch)->m_component->getBounds();
+        return image.getPixelAt (r.getX() + 4, r.getBottom() - 4);
+    };
+
+    const auto blue = nubo::RYBColorHelper::m_NuboCHord_PitchColor_ChordRoot.colour;
+    EXPECT_LT (std::abs (lowPixelOf (72).getBlue() - blue.getBlue()) + std::abs (lowPixelOf (72).getRed() - blue.getRed()), 60)
+        << nubo::test::rgbOf (lowPixelOf (72));
+    EXPECT_GT (lowPixelOf (60).getBrightness(), 0.7f) << nubo::test::rgbOf (lowPixelOf (60)); // a plain light key
 }
 
 } // namespace

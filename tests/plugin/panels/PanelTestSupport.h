@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NotificationText.h"
 #include "engine/NuboChord2AudioProcessor.h"

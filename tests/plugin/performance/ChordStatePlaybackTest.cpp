@@ -27,15 +27,15 @@ struct TempoHead final : juce::AudioPlayHead
 
 struct Rig
 {
-    Rig()
+    explicit Rig (int blockSize = 512)
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         processor = std::make_unique<NuboChord2AudioProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        processor->setRateAndBufferSizeDetails (48000.0, blockSize);
         processor->setPlayHead (&head);
-        block(); // the first block starts from an empty queue
+        block (blockSize); // the first block starts from an empty queue
     }
 
     ~Rig() { processor->setPlayHead (nullptr); }
@@ -45,6 +45,7 @@ struct Rig
         juce::AudioBuffer<float> audio (2, numSamples);
         audio.clear();
         juce::MidiBuffer midi;
+        midi.ensureSize (2048); // as JUCE's VST3 wrapper reserves it
         processor->processBlock (audio, midi);
         return midi;
     }
@@ -109,11 +110,11 @@ TEST (ChordStatePlayback, PressAndReleaseReachTheHost)
     nubo::PitchChordManager chord (rig.processor.get());
 
     chord.sendMidiNoteOn_CurrentChord();
-    EXPECT_EQ (transcript (rig.block()), (Lines { "0: note-on C3 vel 100 ch 1", "0: note-on E3 vel 100 ch 1", "0: note-on G3 vel 100 ch 1" }));
+    EXPECT_EQ (transcript (rig.block()), (Lines { "0: note-on C3 vel 100 ch 1", "1: note-on E3 vel 100 ch 1", "2: note-on G3 vel 100 ch 1" }));
 
     chord.setChordRootPitchNum (62);
     chord.sendMidiNoteOff_CurrentChord();
-    EXPECT_EQ (transcript (rig.block()), (Lines { "0: note-off C3 vel 100 ch 1", "0: note-off E3 vel 100 ch 1", "0: note-off G3 vel 100 ch 1" }));
+    EXPECT_EQ (transcript (rig.block()), (Lines { "0: note-off C3 vel 100 ch 1", "1: note-off E3 vel 100 ch 1", "2: note-off G3 vel 100 ch 1" }));
     EXPECT_FALSE (rig.processor->hasPendingMidiWork());
 }
 
@@ -130,12 +131,12 @@ TEST (ChordStatePlayback, SequencerPlaysAtTheHostTempo)
 
     EXPECT_EQ (transcript (rig.block()).size(), 3u);
 
-    // At 120 bpm the chord ends after 24000 samples: in the block covering samples 23552 … 24063
-    // of the count (the first block counted 1 … 512).
+    // At 120 bpm the chord ends after 24000 samples: at sample 448 of the block covering samples
+    // 23552 … 24063 (the first block played samples 0 … 511).
     for (int i = 1; i < 46; ++i)
         ASSERT_TRUE (rig.block().isEmpty()) << "block " << i;
 
-    EXPECT_EQ (transcript (rig.block()), (Lines { "0: note-off C3 vel 100 ch 1", "0: note-off E3 vel 100 ch 1", "0: note-off G3 vel 100 ch 1" }));
+    EXPECT_EQ (transcript (rig.block()), (Lines { "448: note-off C3 vel 100 ch 1", "449: note-off E3 vel 100 ch 1", "450: note-off G3 vel 100 ch 1" }));
 
     // Half the tempo: the position is the count over the new samples per quarter note, so the
     // count of 24064 falls back into the first step, which sounds again and ends at count 48000.
@@ -153,6 +154,59 @@ TEST (ChordStatePlayback, SequencerPlaysAtTheHostTempo)
     EXPECT_EQ (transcript (rig.block()).size(), 3u);
     EXPECT_FALSE (rig.processor->hasPendingMidiWork());
     EXPECT_TRUE (rig.block().isEmpty());
+}
+
+/** Every message of the sequencer, at its sample in the host's timeline, playing "Normal",
+    "NoteOff", "Inversion1", "NoteOff" (one quarter note each) at 120 bpm and 48 kHz for
+    numSamples samples in blocks of blockSize. */
+std::vector<std::pair<long, std::string>> sequencerTimeline (int blockSize, long numSamples)
+{
+    Rig rig (blockSize);
+    nubo::PitchChordManager chord (rig.processor.get());
+
+    nubo::StepSequencer_Bass pattern (4, 1.0);
+    pattern.setStepTypeName (0, Names::STEP_VARIATION_NOTE_Normal);
+    pattern.setStepTypeName (1, Names::STEP_VARIATION_NOTE_OFF);
+    pattern.setStepTypeName (2, Names::STEP_VARIATION_NOTE_Inversion1);
+    pattern.setStepTypeName (3, Names::STEP_VARIATION_NOTE_OFF);
+    chord.sendSequenceMidiNote (&pattern);
+
+    std::vector<std::pair<long, std::string>> timeline;
+
+    for (long blockStart = 0; blockStart < numSamples; blockStart += blockSize)
+        for (const auto meta : rig.block (blockSize))
+            timeline.emplace_back (blockStart + meta.samplePosition, nubo::test::describe (meta.getMessage()));
+
+    return timeline;
+}
+
+// Each sequenced note goes out at the sample at which it falls due, not at the start of its
+// block: the chords land on the beat grid (24000 samples per quarter note), their notes on
+// consecutive samples, and the block size changes nothing.
+TEST (ChordStatePlayback, SequencedNotesLandOnTheirSampleWhateverTheBlockSize)
+{
+    const long length = 2 * 96000 + 1024; // two loops and the start of a third
+    const auto at512 = sequencerTimeline (512, length);
+    const auto at64 = sequencerTimeline (64, length);
+
+    std::vector<long> noteOns, noteOffs;
+    for (const auto& [time, message] : at512)
+        (message.rfind ("note-on", 0) == 0 ? noteOns : noteOffs).push_back (time);
+
+    std::vector<long> expectedOns, expectedOffs;
+    for (long beat : { 0, 2, 4, 6, 8 })
+        for (long k : { 0, 1, 2 })
+            expectedOns.push_back (beat * 24000 + k);
+    for (long beat : { 1, 3, 5, 7 })
+        for (long k : { 0, 1, 2 })
+            expectedOffs.push_back (beat * 24000 + k);
+
+    EXPECT_EQ (noteOns, expectedOns);
+    EXPECT_EQ (noteOffs, expectedOffs);
+    EXPECT_EQ (at64, at512);
+    ASSERT_GE (at512.size(), 3u);
+    EXPECT_EQ (at512[0].second, "note-on C3 vel 100 ch 1");
+    EXPECT_EQ (at512[3].second, "note-off C3 vel 100 ch 1");
 }
 
 } // namespace

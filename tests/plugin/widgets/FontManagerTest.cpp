@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "theory/Define_ChordName.h"
 #include "widgets/FontManager.h"
 
@@ -85,9 +86,9 @@ TEST_F (FontManagerTest, EmbeddedFacesAreSharedAndCoverTheLabels)
         EXPECT_EQ (typeface, FontManager::getEmbeddedTypeface (face));
 
         // Each sign and a Japanese label must have a real outline, not the missing-glyph box.
-        EXPECT_TRUE (hasOutlines (*typeface, nubo::test::utf8 (u8"C\uff03D\u266d\u25b37\u57fa\u672c\u5f62")));
+        EXPECT_TRUE (hasOutlines (*typeface, nubo::utf8Text (u8"C\uff03D\u266d\u25b37\u57fa\u672c\u5f62")));
         // A character no label uses is left out of the subset.
-        EXPECT_FALSE (hasOutlines (*typeface, nubo::test::utf8 (u8"C\u9b31")));
+        EXPECT_FALSE (hasOutlines (*typeface, nubo::utf8Text (u8"C\u9b31")));
     }
 
     const auto& noto = FontManager::getFont (FontManager::NOTO_SANS_CJK, 14, juce::Font::plain, 0.1f);

@@ -252,16 +252,8 @@ TEST (RoulletCircleButtonDouble, StyleSettersKeepWhatWasSetOnSegmentsAndRecords)
     const juce::Array<nubo::One_CircleButtonInfo*> records (wheel.getButtonInfos().begin(), wheel.getButtonInfos().size());
     const juce::Array<nubo::One_CircleButton*> segments (wheel.getButtonSegments().begin(), wheel.getButtonSegments().size());
 
-    for (auto* segment : wheel.getButtonSegments())
-    {
-        auto* band = dynamic_cast<nubo::One_CircleButton_Double*> (segment);
-        ASSERT_NE (band, nullptr);
-        band->m_splitRatio = 0.0f;
-        band->m_subFigureCount = 3;
-        band->_createCicrlceArray();
-    }
-
-    wheel._replaceCircleFigure();
+    wheel.setSplitRatio (0.0f);
+    wheel.setSubFigureCount (3);
     wheel.setColourStyle (0.0f, 360.0f, 0.7f, 1.0f, false);
     wheel.setRadiusRatios (1.0f, 0.37f);
 
@@ -272,6 +264,7 @@ TEST (RoulletCircleButtonDouble, StyleSettersKeepWhatWasSetOnSegmentsAndRecords)
     for (auto* segment : wheel.getButtonSegments())
     {
         auto* band = dynamic_cast<nubo::One_CircleButton_Double*> (segment);
+        ASSERT_NE (band, nullptr);
         EXPECT_EQ (band->m_splitRatio, 0.0f);
         EXPECT_EQ (band->m_subFigures.size(), 3);
         EXPECT_EQ (band->m_innerSubFigures.size(), 3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "common/Utf8Text.h"
 
 namespace juce
 {
@@ -17,11 +18,6 @@ inline void dispatchPendingMessages()
     for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {
     }
-}
-
-inline juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
 }
 
 /** Paints a component (not on screen) into an ARGB image of its size. */

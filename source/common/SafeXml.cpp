@@ -1,4 +1,4 @@
-#include "engine/SafeXml.h"
+#include "common/SafeXml.h"
 
 #include <cstring>
 #include <limits>
