@@ -187,7 +187,10 @@ TEST (SettingRoulettes, ChordNameRightClickResetsAndPointingDescribes)
 
     pressOn (name, rightButton);
     EXPECT_EQ (rig.strip.newest(), " Send MIDI All Note Off Message. ");
-    EXPECT_EQ (rig.block().size(), 2080u);
+    size_t resetMessages = 0; // the burst may take a few blocks
+    for (int i = 0; i < 20; ++i)
+        resetMessages += rig.block().size();
+    EXPECT_EQ (resetMessages, 2080u);
 
     enter (name);
     EXPECT_EQ (rig.strip.newest(), " * Right Click * ");
