@@ -319,9 +319,16 @@ void NuboChordComponent_Top::switchLanguage()
     m_menuBar.getLanguageIcon().setTargetDrawablePath (MenuIcons::createDrawing (drawing).release());
     m_menuBar.getLanguageIcon().repaint();
 
-    for (auto mode : { Mode::defaultMode, Mode::circleOfFifthMode, Mode::analysisMode1, Mode::analysisMode2, Mode::advancedMode })
+    for (auto mode : { Mode::defaultMode, Mode::circleOfFifthMode, Mode::analysisMode1, Mode::analysisMode2 })
         if (auto* panel = getPanel (mode))
             panel->updateLanguage();
+
+    if (auto* twin = dynamic_cast<NuboChordComponent_AnalysisDouble*> (m_analysis2Panel.get()))
+        if (auto* second = twin->getSecondAnalysisKeyboard())
+            second->repaint();
+
+    if (m_advancedPanel != nullptr)
+        m_advancedPanel->updateLanguage();
 
     // The information page's labels and guide follow the language too.
     m_informationPage->repaint();
