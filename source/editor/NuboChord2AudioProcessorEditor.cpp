@@ -1,5 +1,6 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 
+#include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/FontManager.h"
 #include "widgets/RYBColor.h"
@@ -64,6 +65,10 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
         panel->onStepSequencerChanged = [this] { m_stateWatcher.triggerAsyncUpdate(); };
     }
 
+    // A new wheel style is part of the state too.
+    if (auto* wheel = circleOfFifthWheel())
+        wheel->onStyleChanged = [this] { m_stateWatcher.triggerAsyncUpdate(); };
+
     // From now on the processor's texts are the panels' states.
     savePicthChordInfoToPlugin();
 }
@@ -79,6 +84,9 @@ NuboChord2AudioProcessorEditor::~NuboChord2AudioProcessorEditor()
         panel->removeListener (&m_stateWatcher);
         panel->onStepSequencerChanged = nullptr;
     }
+
+    if (auto* wheel = circleOfFifthWheel())
+        wheel->onStyleChanged = nullptr;
 
     savePicthChordInfoToPlugin();
 
@@ -112,6 +120,12 @@ void NuboChord2AudioProcessorEditor::resized()
 
     m_processor.editorWidth = width;
     m_processor.editorHeight = height;
+}
+
+nubo::NuboChordComponent_Base::_nuboChord_CircleOfFifth* NuboChord2AudioProcessorEditor::circleOfFifthWheel() const noexcept
+{
+    auto* panel = m_top.getPanel (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+    return panel != nullptr ? panel->_getCircleOfFifthButton() : nullptr;
 }
 
 void NuboChord2AudioProcessorEditor::flushPendingStateCopy()
@@ -155,7 +169,11 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
     if (auto* panel = m_top.getPanel (Mode::analysisMode2))
         texts.pitchAnalysisIIState = panel->toXMLString();
 
-    // The wheel style is kept as it is while there is no Circle Of Fifth panel to read it from.
+    if (auto* wheel = circleOfFifthWheel())
+    {
+        texts.circleOfFifthStyle = wheel->getStyleIndex();
+        texts.circleOfFifthStyleDivNum = wheel->getSubSectorCount();
+    }
 
     if (auto* panel = m_top.getPanel (Mode::advancedMode))
         texts.chordProgressionState = panel->toXMLString();
@@ -166,6 +184,10 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
             texts.*(entry.text) = panel->getStepSequencerStateText();
 
     m_processor.storeEditorStateTexts (texts);
+
+    // A MIDI keyboard plays the set-up as it is now.
+    if (texts.keyboardChordMode != 0)
+        m_processor.publishKeyboardChordsFromTexts();
 }
 
 void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
@@ -187,7 +209,8 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
     m_top.setPitchAnalysisEditor_I_XMLStr (texts.pitchAnalysisIState);
     m_top.setPitchAnalysisEditor_II_XMLStr (texts.pitchAnalysisIIState);
 
-    // The wheel style is applied by the Circle Of Fifth panel, when there is one.
+    if (auto* wheel = circleOfFifthWheel())
+        wheel->applyStyleFromIndex (texts.circleOfFifthStyle, texts.circleOfFifthStyleDivNum);
 
     if (auto* panel = m_top.getPanel (Mode::advancedMode); panel != nullptr && texts.chordProgressionState.isNotEmpty())
     {

@@ -2,6 +2,7 @@
 
 #include "editor/NuboChordComponent_Top.h"
 #include "engine/NuboChord2AudioProcessor.h"
+#include "panels/NuboChordComponent_Base.h"
 #include "performance/PitchChordManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,6 +77,9 @@ public:
 
     /** Copies the panels' states into the processor now if a change is waiting to be copied. */
     void flushPendingStateCopy();
+
+    /** The wheel of the Circle Of Fifth Mode panel, whose style is saved with the state. */
+    nubo::NuboChordComponent_Base::_nuboChord_CircleOfFifth* circleOfFifthWheel() const noexcept;
 
 private:
     /** Listens to every panel's chord state and copies the states into the processor, coalesced. */

@@ -4,6 +4,7 @@
 #include "panels/AnalysisKeyboard.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
@@ -33,7 +34,8 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     : m_editor (editor)
     , m_settingsFolder (std::move (settingsFolder))
 {
-    // The Circle Of Fifth and advanced slots stay empty until those panels exist.
+    // The advanced slot stays empty until that panel exists.
+    m_circleOfFifthPanel = std::make_unique<NuboChordComponent_CircleOfFifth> (scheduler, 7);
     m_buttonModePanel = std::make_unique<NuboChordComponent_ButtonMode> (scheduler, 7);
     m_analysis1Panel = std::make_unique<NuboChordComponent_Analysis> (scheduler, 7);
     m_analysis2Panel = std::make_unique<NuboChordComponent_AnalysisDouble> (scheduler, 6);
@@ -323,9 +325,16 @@ void NuboChordComponent_Top::switchLanguage()
     m_menuBar.getLanguageIcon().setTargetDrawablePath (MenuIcons::createDrawing (drawing).release());
     m_menuBar.getLanguageIcon().repaint();
 
-    for (auto mode : { Mode::defaultMode, Mode::circleOfFifthMode, Mode::analysisMode1, Mode::analysisMode2, Mode::advancedMode })
+    for (auto mode : { Mode::defaultMode, Mode::circleOfFifthMode, Mode::analysisMode1, Mode::analysisMode2 })
         if (auto* panel = getPanel (mode))
             panel->updateLanguage();
+
+    if (auto* twin = dynamic_cast<NuboChordComponent_AnalysisDouble*> (m_analysis2Panel.get()))
+        if (auto* second = twin->getSecondAnalysisKeyboard())
+            second->repaint();
+
+    if (m_advancedPanel != nullptr)
+        m_advancedPanel->updateLanguage();
 
     // The information page's labels and guide follow the language too.
     m_informationPage->repaint();

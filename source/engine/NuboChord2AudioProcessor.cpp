@@ -1,6 +1,8 @@
 #include "engine/NuboChord2AudioProcessor.h"
 
 #include "editor/NuboChord2AudioProcessorEditor.h"
+#include "engine/MidiBufferAppender.h"
+#include "performance/KeyboardChordTableBuilder.h"
 
 // The stereo input and output that JUCE gives a processor without buses of its own, but
 // enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
@@ -84,6 +86,11 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
         discardPendingMidi();
         return;
     }
+
+    // Keys of a MIDI keyboard become chords at their own samples (nothing happens while the option
+    // is off and no chord it started still sounds).
+    midi.ensureSize (static_cast<size_t> (nubo::MidiBufferAppender::knownStorageBytes));
+    keyboardChords.process (midi, juce::jmax (nubo::MidiBufferAppender::knownStorageBytes, midi.data.size()));
 
     // Playback begins with an empty queue. When another thread is queueing just then, the
     // queue is emptied in a later block, and nothing is sent until it has been.
@@ -177,6 +184,8 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
         editorReloadPending = ! onMessageThread;
     }
 
+    publishKeyboardChordsFromTexts();
+
     if (! onMessageThread)
     {
         editorReloader.triggerAsyncUpdate();
@@ -187,4 +196,27 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
 
     if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
         editor->loadPicthChordInfoFromPlugin();
+}
+
+//==============================================================================
+void NuboChord2AudioProcessor::setKeyboardChordSetting (int mode, int panel)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        state.keyboardChordMode = static_cast<int> (nubo::keyboardChordModeFromInt (mode));
+        state.keyboardChordPanel = juce::jlimit (0, 3, panel);
+    }
+
+    publishKeyboardChordsFromTexts();
+}
+
+void NuboChord2AudioProcessor::publishKeyboardChordsFromTexts()
+{
+    const auto texts = getStateTextsCopy();
+    const juce::String* panelTexts[] = { &texts.buttonModeState, &texts.circleOfFifthModeState, &texts.pitchAnalysisIState,
+                                         &texts.pitchAnalysisIIState };
+
+    nubo::PitchChordManager setUp (nullptr);
+    setUp.fromXMLString (*panelTexts[juce::jlimit (0, 3, texts.keyboardChordPanel)]);
+    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, nubo::keyboardChordModeFromInt (texts.keyboardChordMode)));
 }

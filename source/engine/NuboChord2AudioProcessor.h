@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KeyboardChordPlayer.h"
 #include "engine/MidiMessageManager.h"
 #include "engine/PluginStateFormat.h"
 
@@ -79,6 +80,16 @@ public:
     /** Whether a restore made on another thread still waits to be loaded into an open editor. */
     bool isEditorReloadPending() const;
 
+    //==============================================================================
+    /** Playing chords from a MIDI keyboard: how (0 off, 1 a chord per key, 2 scale degrees) and
+        whose chord set-up (0 Default, 1 Circle Of Fifth, 2 and 3 Analysis Mode). Kept in the
+        state texts and saved with the project; the chords are rebuilt at once. */
+    void setKeyboardChordSetting (int mode, int panel);
+    /** Rebuilds the keyboard's chords from the stored text of the set-up in use and hands them to
+        the audio thread (any thread but the audio thread). */
+    void publishKeyboardChordsFromTexts();
+    const nubo::KeyboardChordPlayer& getKeyboardChordPlayer() const noexcept { return keyboardChords; }
+
     int editorWidth = 647;
     int editorHeight = 400;
 
@@ -106,6 +117,7 @@ private:
     juce::CriticalSection stateLock;
     bool editorReloadPending = false;
     EditorReloader editorReloader { *this };
+    nubo::KeyboardChordPlayer keyboardChords;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessor)
 };

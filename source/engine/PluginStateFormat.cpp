@@ -62,6 +62,15 @@ std::unique_ptr<juce::XmlElement> createDocument (const PluginStateTexts& state)
     additional->setAttribute (divNumAttribute, state.circleOfFifthStyleDivNum);
 
     addPanelSection (*root, panelSections[4], state);
+
+    // Written only when set, so a plug-in that never used it saves the block as it always did.
+    if (state.keyboardChordMode != 0 || state.keyboardChordPanel != 0)
+    {
+        auto* keyboard = root->createNewChildElement (keyboardChordsTag);
+        keyboard->setAttribute (keyboardModeAttribute, state.keyboardChordMode);
+        keyboard->setAttribute (keyboardPanelAttribute, state.keyboardChordPanel);
+    }
+
     return root;
 }
 
@@ -139,6 +148,12 @@ void applyDocument (const juce::XmlElement& document, PluginStateTexts& state)
         state.circleOfFifthStyle = 0;
         state.circleOfFifthStyleDivNum = 2;
     }
+
+    const auto* keyboard = SafeXml::findChildIgnoreCase (document, keyboardChordsTag);
+    const auto mode = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardModeAttribute, 0) : 0;
+    const auto panel = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardPanelAttribute, 0) : 0;
+    state.keyboardChordMode = mode >= 0 && mode <= 2 ? mode : 0;
+    state.keyboardChordPanel = panel >= 0 && panel <= 3 ? panel : 0;
 }
 
 bool read (const void* data, int sizeInBytes, PluginStateTexts& state)

@@ -17,6 +17,10 @@ struct PluginStateTexts
     juce::String chordProgressionState;
     int circleOfFifthStyle = 0;
     int circleOfFifthStyleDivNum = 2;
+    /** How a MIDI keyboard plays chords (0 off, 1 a chord per key, 2 scale degrees) and which
+        editor mode's chord set-up it plays (0 Default, 1 Circle Of Fifth, 2 and 3 Analysis). */
+    int keyboardChordMode = 0;
+    int keyboardChordPanel = 0;
 
     juce::String buttonModeStepSequencer;
     juce::String circleOfFifthModeStepSequencer;
@@ -50,6 +54,10 @@ namespace PluginStateFormat
     constexpr const char* stepSequencerTag = "StepSequencer";
     constexpr const char* styleAttribute = "CircleOfFifth_Style";
     constexpr const char* divNumAttribute = "CircleOfFifth_Style_DivNum";
+    /** An element of our own after the specified sections, which their reader passes over. */
+    constexpr const char* keyboardChordsTag = "keyboardChords";
+    constexpr const char* keyboardModeAttribute = "mode";
+    constexpr const char* keyboardPanelAttribute = "panel";
 
     /** The document for the given state. */
     std::unique_ptr<juce::XmlElement> createDocument (const PluginStateTexts& state);
@@ -64,7 +72,8 @@ namespace PluginStateFormat
     /** Applies a document to state: each panel text whose section holds a chord-state element is
         replaced; each step-sequencer text whose section holds a step-sequencer element is
         replaced, and emptied when the section holds only a chord-state element; the wheel style
-        is read from "additional_param" (0 and 2 when it is missing). */
+        is read from "additional_param" (0 and 2 when it is missing), the MIDI keyboard setting
+        from "keyboardChords" (off and Default Mode when it is missing). */
     void applyDocument (const juce::XmlElement& document, PluginStateTexts& state);
 
     /** Reads a block into state. Returns false, changing nothing, when the block holds no document. */

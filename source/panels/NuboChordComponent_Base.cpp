@@ -1,6 +1,7 @@
 #include "panels/NuboChordComponent_Base.h"
 
 #include "panels/ChordButton.h"
+#include "panels/CircleOfFifthWheel.h"
 #include "panels/PianoRollButton.h"
 #include "panels/SettingRoulettes.h"
 #include "panels/StepSequencerEditor.h"
@@ -9,7 +10,6 @@
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
 #include "common/Utf8Text.h"
-#include "widgets/RoulletCircleButton.h"
 
 namespace nubo
 {
@@ -245,7 +245,7 @@ juce::Array<NuboChordComponent_Base::_nuboChord_ChildComponent_Base*> NuboChordC
             children.add (child);
     };
 
-    add (dynamic_cast<_nuboChord_ChildComponent_Base*> (m_circleOfFifth.get()));
+    add (m_circleOfFifth.get());
     add (m_chordButtonA.get());
     add (m_chordButtonB.get());
     add (m_chordButtonC.get());
@@ -292,7 +292,7 @@ void NuboChordComponent_Base::fromXMLString (juce::String text)
 }
 
 //==============================================================================
-RoulletCircleButton* NuboChordComponent_Base::_getCircleOfFifthButton() const noexcept
+NuboChordComponent_Base::_nuboChord_CircleOfFifth* NuboChordComponent_Base::_getCircleOfFifthButton() const noexcept
 {
     return m_circleOfFifth.get();
 }

@@ -17,7 +17,6 @@ namespace nubo
 {
 
 class MidiMessageManager;
-class RoulletCircleButton;
 class StepSequencer_Bass;
 class StepSequencerEditor;
 
@@ -55,6 +54,7 @@ public:
             CHILD_TYPE_OCTAVE = 9,
             CHILD_TYPE_VELOCITY = 10,
             CHILD_TYPE_MIDI_CHANNEL = 11,
+            CHILD_TYPE_CIRCLE_OF_FIFTH = 12,
             CHILD_TYPE_SPELLING_RULE = 13,
             CHILD_TYPE_NOTE_ORDER = 15
         };
@@ -123,7 +123,7 @@ public:
     juce::String toXMLString() const override;
     void fromXMLString (juce::String text) override;
 
-    virtual RoulletCircleButton* _getCircleOfFifthButton() const noexcept;
+    virtual _nuboChord_CircleOfFifth* _getCircleOfFifthButton() const noexcept;
     virtual _nuboChord_ChordButton* _getChordButton_A() const noexcept;
     virtual _nuboChord_ChordButton* _getChordButton_B() const noexcept;
     virtual _nuboChord_ChordButton* _getChordButton_C() const noexcept;
@@ -213,7 +213,7 @@ protected:
     Functional_MouseListener_Base m_swapListener;
     std::unique_ptr<DrawableImage_Path> m_panelMark;
 
-    std::unique_ptr<RoulletCircleButton> m_circleOfFifth;
+    std::unique_ptr<_nuboChord_CircleOfFifth> m_circleOfFifth;
     std::unique_ptr<_nuboChord_ChordButton> m_chordButtonA;
     std::unique_ptr<_nuboChord_ChordButton> m_chordButtonB;
     std::unique_ptr<_nuboChord_ChordButton> m_chordButtonC;

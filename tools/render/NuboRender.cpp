@@ -4,11 +4,13 @@
 //     nubo_render --editor <output folder>
 // renders the whole editor at 647 × 400, 1600 × 988 and 400 × 247: Default Mode, both analysis modes, the
 // information page and Default Mode with the step editor (a pattern with ties, rests and per-step note orders,
-// its fourth step playing), in English and in Japanese.
+// its fourth step playing), in English and in Japanese, and Circle Of Fifth Mode at the same sizes in wheel
+// styles 0, 5 and 11.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
+#include "panels/CircleOfFifthWheel.h"
 #include "editor/NotificationText.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_Base.h"
@@ -289,6 +291,34 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
     }
 
     setLanguage (1);
+
+    // Circle Of Fifth Mode, key G and root D, in three wheel styles.
+    for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
+    {
+        for (const int style : { 0, 5, 11 })
+        {
+            NuboChord2AudioProcessor processor;
+            processor.editorWidth = size.x;
+            processor.editorHeight = size.y;
+            NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
+            auto& top = editor.getTopComponent();
+            auto* panel = top.getPanel (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+            if (panel == nullptr || panel->_getCircleOfFifthButton() == nullptr)
+                return false;
+
+            panel->setMainKey (7);
+            panel->setChordRootPitchNum (62);
+            panel->syncInitializeInformationArea();
+            panel->_getCircleOfFifthButton()->applyStyleFromIndex (style, 2);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+            const auto name = "editor_circleoffifth_" + juce::String (size.x) + "x" + juce::String (size.y) + "_style" + juce::String (style)
+                + "_en.png";
+            ok &= writePng (editor, outFolder.getChildFile (name), false);
+        }
+    }
+
     return ok;
 }
 } // namespace

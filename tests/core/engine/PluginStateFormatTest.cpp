@@ -210,3 +210,43 @@ TEST (PluginStateFormat, StoredLengthLargerThanTheBlockIsCutToTheBytesPresent)
 }
 
 } // namespace
+
+// The MIDI keyboard setting rides in an element of its own after the specified sections: written
+// only when set, read back, and missing, unknown or hostile values give "off" and Default Mode.
+TEST (PluginStateFormat, KeyboardChordSettingRoundTripsOutsideTheSpecifiedSections)
+{
+    nubo::PluginStateTexts state;
+    state.keyboardChordMode = 2;
+    state.keyboardChordPanel = 3;
+    juce::MemoryBlock block;
+    fmt::write (state, block);
+    EXPECT_TRUE (xmlTextOf (block).endsWith ("<chordProgression_Mode/><keyboardChords mode=\"2\" panel=\"3\"/></root>"));
+
+    nubo::PluginStateTexts restored;
+    ASSERT_TRUE (fmt::read (block.getData(), (int) block.getSize(), restored));
+    EXPECT_EQ (restored.keyboardChordMode, 2);
+    EXPECT_EQ (restored.keyboardChordPanel, 3);
+
+    const struct
+    {
+        const char* document;
+        int mode, panel;
+    } cases[] = {
+        { "<root/>", 0, 0 },
+        { "<root><keyboardChords mode=\"7\" panel=\"-1\"/></root>", 0, 0 },
+        { "<root><keyboardChords mode=\"99999999999999\" panel=\"2\"/></root>", 0, 2 },
+        { "<root><KEYBOARDCHORDS mode=\"1\"/></root>", 1, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        nubo::PluginStateTexts texts;
+        texts.keyboardChordMode = 1;
+        texts.keyboardChordPanel = 1;
+        const auto element = juce::parseXML (c.document);
+        ASSERT_NE (element, nullptr);
+        fmt::applyDocument (*element, texts);
+        EXPECT_EQ (texts.keyboardChordMode, c.mode) << c.document;
+        EXPECT_EQ (texts.keyboardChordPanel, c.panel) << c.document;
+    }
+}

@@ -161,7 +161,12 @@ TEST_F (EditorFixture, OpensAtTheProcessorsSizeWithEveryPartInPlace)
 
     EXPECT_TRUE (defaultPanel().isVisible());
     EXPECT_FALSE (top().getInformationPage().isVisible());
-    EXPECT_EQ (top().getAllPanels().size(), 3); // Default and the two Analysis modes; Circle Of Fifth still empty
+    EXPECT_EQ (top().getAllPanels().size(), 4); // every mode; the advanced slot is empty
+    auto* circleOfFifth = top().getPanel (Mode::circleOfFifthMode);
+    ASSERT_NE (circleOfFifth, nullptr);
+    EXPECT_EQ (circleOfFifth->getBounds(), top().getContentRectangle());
+    EXPECT_FALSE (circleOfFifth->isVisible());
+    EXPECT_EQ (circleOfFifth->getNotificationTextComponent(), &top().getNotificationText());
     EXPECT_EQ (newestPost (top()), "nuboChord 2");
 
     auto& strip = top().getNotificationText();
@@ -270,7 +275,7 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
     EXPECT_TRUE (defaultPanel().isVisible());
 
     // Modes whose slots are empty keep the panel on show and still post their names.
-    for (int i : { 2, 5 })
+    for (int i : { 5 })
     {
         strip.addNotificationText ("-");
         listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
@@ -282,11 +287,12 @@ TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
     }
 
     // A filled slot is switched to: its panel shows, its icon turns yellow, the others white.
-    for (int i : { 3, 4 })
+    for (int i : { 2, 3, 4 })
     {
         listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
         EXPECT_EQ (newestPost (top()), NuboChordComponent_Top::getModeName ((Mode) (i - 1)));
         ASSERT_NE (top().getVisiblePanel(), nullptr);
+        EXPECT_EQ (top().getVisiblePanel(), top().getPanel ((Mode) (i - 1)));
         EXPECT_FALSE (defaultPanel().isVisible());
         EXPECT_EQ (top().getVisiblePanel()->getBounds(), top().getContentRectangle());
         EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::yellow);

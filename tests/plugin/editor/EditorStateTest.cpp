@@ -174,6 +174,34 @@ TEST (EditorEndToEnd, PlaySaveRestoreAndReopenThroughCreateEditor)
     dispatchPendingMessages();
 }
 
+// A chord held while its panel is hidden or the editor closes never gets its mouse-up: its notes
+// are switched off all the same.
+TEST (EditorEndToEnd, HeldChordStopsWhenThePageChangesOrTheEditorCloses)
+{
+    auto processor = startedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+    auto& editor = asEditor (created.get());
+
+    const auto pressMin = [&] {
+        auto* cell = cellShowing (*defaultPanelOf (editor)._getChordButton_B(), "min");
+        ASSERT_NE (cell, nullptr);
+        cell->getRouletButtonInfo()->mouseEnter (cellEvent (*cell));
+        cell->getRouletButtonInfo()->mouseDown (cellEvent (*cell, leftButton));
+        EXPECT_EQ (withoutTimes (runBlock (*processor)), (Lines { "note-on C3 vel 100 ch 1", "note-on D#3 vel 100 ch 1", "note-on G3 vel 100 ch 1" }));
+    };
+    const Lines offs { "note-off C3 vel 100 ch 1", "note-off D#3 vel 100 ch 1", "note-off G3 vel 100 ch 1" };
+
+    pressMin();
+    editor.getTopComponent().showInformationPage(); // the title's mouse-up
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), offs);
+
+    editor.getTopComponent().switchToMode (Mode::defaultMode);
+    pressMin();
+    created.reset();
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), offs);
+    dispatchPendingMessages();
+}
+
 TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
 {
     ScratchSettingsFolder settings;
@@ -186,8 +214,7 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
     EXPECT_TRUE (texts.buttonModeState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIIState.contains ("PitchNameString"));
-    // The Circle Of Fifth panel does not exist yet: its text is left as it was.
-    EXPECT_TRUE (texts.circleOfFifthModeState.isEmpty());
+    EXPECT_TRUE (texts.circleOfFifthModeState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.chordProgressionState.isEmpty());
     EXPECT_EQ (texts.circleOfFifthStyle, 0);
     EXPECT_EQ (texts.circleOfFifthStyleDivNum, 2);

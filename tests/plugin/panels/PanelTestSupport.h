@@ -5,11 +5,15 @@
 #include "editor/NotificationText.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/ChordButton.h"
+#include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "panels/PianoRollButton.h"
 #include "panels/SettingRoulettes.h"
 #include "plugin/widgets/WidgetTestHelpers.h"
 #include "support/MidiTranscript.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -52,7 +56,7 @@ struct BasicPanelRig
         panel = std::make_unique<PanelType> (processor.get(), panelArgument);
         panel->setNotificationTextComponent (&strip);
         panel->setBounds (0, 0, 647, 369);
-        panel->setVisible (true); // as the editor shows its Default Mode panel
+        panel->setVisible (true); // as the editor shows its mode panel
     }
 
     ~BasicPanelRig() { panel.reset(); }
@@ -75,6 +79,7 @@ struct BasicPanelRig
 };
 
 using PanelRig = BasicPanelRig<>;
+using CircleOfFifthRig = BasicPanelRig<NuboChordComponent_CircleOfFifth>;
 
 /** The record a roulette shows in its cell k. */
 inline One_RouletButton_Info* recordInCell (RouletteButton& roulette, int k = 0)
@@ -121,5 +126,44 @@ inline juce::ModifierKeys operator| (juce::ModifierKeys a, juce::ModifierKeys b)
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+
+//==============================================================================
+// The circle-of-fifths wheel, driven as the platform does.
+using Wheel = NuboChordComponent_Base::_nuboChord_CircleOfFifth;
+
+inline Wheel& wheelOf (NuboChordComponent_Base& panel)
+{
+    return *panel._getCircleOfFifthButton();
+}
+
+inline One_CircleButton* segmentShowing (Wheel& wheel, const juce::String& name)
+{
+    for (auto* segment : wheel.getButtonSegments())
+        if (segment->m_info != nullptr && segment->m_info->m_name == name)
+            return segment;
+
+    return nullptr;
+}
+
+/** Where a segment's outer label sits on screen (the wheel is stretched to its bounds). */
+inline juce::Point<float> outerLabelPoint (Wheel& wheel, const One_CircleButton& segment)
+{
+    auto x = segment.m_textX, y = segment.m_textY;
+    wheel.getScaledMat().transformPoint (x, y);
+    return { x, y };
+}
+
+inline void clickSegment (Wheel& wheel, const juce::String& name, juce::ModifierKeys mods)
+{
+    auto* segment = segmentShowing (wheel, name);
+    ASSERT_NE (segment, nullptr) << name;
+    wheel.mouseDown (mouseEventAt (wheel, outerLabelPoint (wheel, *segment), mods));
+}
+
+inline void stepWheel (Wheel& wheel, float deltaY)
+{
+    // Over the top segment's outer band.
+    wheel.mouseWheelMove (mouseEventAt (wheel, outerLabelPoint (wheel, *wheel.getButtonSegments()[0])), nubo::test::wheel (deltaY));
+}
 
 } // namespace nubo::test

@@ -1,5 +1,6 @@
 #include "panels/AnalysisKeyboard.h"
 #include "panels/NuboChordComponent_Analysis.h"
+#include "panels/NuboChordComponent_CircleOfFifth.h"
 #include "panels/StepSequencerEditor.h"
 #include "performance/StepPattern.h"
 #include "plugin/editor/EditorTestSupport.h"
@@ -232,7 +233,7 @@ TEST (StepSequencerEditor, StepModeSwapsTheStripAndTheChordBlockLayout)
         EXPECT_EQ (panel._getChordButton_A()->getBounds(), buttonA);
         EXPECT_EQ (panel._getChordButton_A()->getVisibleNum(), countA);
         EXPECT_EQ (panel._getChordButton_B()->getVisibleNum(), countB);
-        EXPECT_EQ (panel._getChordButton_D()->getVisibleNum(), countB);
+        EXPECT_EQ (panel._getChordButton_C()->getVisibleNum(), countB);
         EXPECT_EQ (panel.getVisibleEntryCount(), 6);
 
         panel.toggleStepSequencerMode();
@@ -251,6 +252,11 @@ TEST (StepSequencerEditor, StepModeSwapsTheStripAndTheChordBlockLayout)
     {
         StepRig<NuboChordComponent_Analysis, 7> rig;
         check (*rig.panel, *rig.panel->getAnalysisKeyboard(), { 0, 236, 647, 133 }, { 0, 117, 161, 119 }, 3, 6);
+    }
+    {
+        // Circle Of Fifth Mode: three chord buttons right of the wheel column, all six rows.
+        StepRig<NuboChordComponent_CircleOfFifth, 7> rig;
+        check (*rig.panel, *rig.panel->_getPitchNameButton(), { 0, 236, 647, 133 }, { 162, 0, 161, 236 }, 6, 6);
     }
     {
         // Analysis Mode 2 keeps its counts; the editor takes both keyboards' place.

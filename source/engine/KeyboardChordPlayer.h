@@ -1,0 +1,129 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace nubo
+{
+
+/** How keys arriving from a MIDI keyboard are played. */
+enum class KeyboardChordMode : int
+{
+    /** Incoming MIDI passes through unchanged. */
+    off = 0,
+    /** Each key plays the current chord type with that key as its root. */
+    chordPerKey = 1,
+    /** The white keys play the key's diatonic chords on degrees I to VII; black keys pass through. */
+    scaleDegrees = 2
+};
+
+/** The chord every key (note number) plays: computed on the message thread, read by the audio thread. */
+struct KeyboardChordTable
+{
+    static constexpr int maxNotes = 16;
+
+    struct Entry
+    {
+        /** Whether the key plays a chord; other keys pass through. */
+        bool trigger = false;
+        juce::uint8 channel = 1;
+        juce::uint8 count = 0;
+        /** The chord's root pitch and, in the degree mode, its degree 0 … 6 (−1 otherwise). */
+        juce::int8 degree = -1;
+        juce::uint8 root = 0;
+        std::array<juce::uint8, maxNotes> pitches {};
+    };
+
+    KeyboardChordMode mode = KeyboardChordMode::off;
+    std::array<Entry, 128> entries {};
+};
+
+/**
+    Plays chords from the keys of a MIDI keyboard, inside the audio block.
+
+    The message thread publishes a table of the chord of every key; the audio thread takes the
+    newest one at the start of a block (a triple buffer: neither side ever waits). In the block,
+    a trigger key's note-on is replaced by its chord's note-ons at the same sample and its
+    note-off by the note-offs of exactly the notes that key started, whatever the table says by
+    then. A pitch held by several chords sounds until the last of them is released. Everything
+    else passes through unchanged and in order. All storage is fixed: nothing is allocated on
+    the audio thread, and the rewritten block never needs more room than the host's buffer has
+    (a chord that would not fit is not started; note-offs that would not fit go out at the start
+    of the next block).
+*/
+class KeyboardChordPlayer final
+{
+public:
+    KeyboardChordPlayer();
+
+    /** Message thread (any non-audio thread): hands a new table to the audio thread. */
+    void publish (const KeyboardChordTable& table);
+    /** The table published last (message thread). */
+    KeyboardChordTable getPublishedTable() const;
+
+    /** Audio thread: rewrites the block's MIDI. knownCapacity is the storage in bytes the
+        buffer is known to have. */
+    void process (juce::MidiBuffer& midi, int knownCapacity) noexcept;
+
+    /** What started the last chord: its key (−1 before any), root pitch and degree (−1 outside
+        the degree mode), and a count of chords started; the editor follows what is played by
+        reading them. */
+    int getLastPlayedKey() const noexcept { return lastKey.load (std::memory_order_acquire); }
+    int getLastPlayedRoot() const noexcept { return lastRoot.load (std::memory_order_acquire); }
+    int getLastPlayedDegree() const noexcept { return lastDegree.load (std::memory_order_acquire); }
+    juce::uint32 getPlayedChordCount() const noexcept { return playedCount.load (std::memory_order_acquire); }
+
+    /** Audio thread: the number of notes sounding because of held keys (for tests). */
+    int getSoundingNoteCount() const noexcept;
+
+private:
+    struct Held
+    {
+        bool active = false;
+        bool pendingOff = false;
+        /** A note-on consumed without a chord (no room): its note-off is consumed too. */
+        bool swallowed = false;
+        juce::uint8 channel = 1;
+        juce::uint8 count = 0;
+        std::array<juce::uint8, KeyboardChordTable::maxNotes> pitches {};
+    };
+
+    static constexpr int maxOutput = 1 << 16;
+
+    void takeNewestTable() noexcept;
+    bool needsProcessing (const juce::MidiBuffer& midi) const noexcept;
+    bool writeEvent (const juce::uint8* bytes, int size, int time) noexcept;
+    bool startChord (int inputChannel, int key, juce::uint8 velocity, int time, int& budget) noexcept;
+    bool releaseChord (Held& held, int time, int& budget) noexcept;
+    static int offBytes (const Held& held, const std::array<juce::uint8, 16 * 128>& counts) noexcept;
+
+    // Triple buffer: the writer fills `back`, then swaps it with the middle; the reader swaps the
+    // middle with `front` when the middle is new.
+    std::array<KeyboardChordTable, 3> tables;
+    std::atomic<int> middle { 1 };
+    int front = 0;
+    int back = 2;
+    mutable std::mutex writerLock;
+    KeyboardChordTable published;
+    static constexpr int freshFlag = 4;
+
+    std::array<Held, 16 * 128> held {};
+    std::array<juce::uint8, 16 * 128> soundingCount {};
+    int activeKeys = 0;
+    int pendingOffs = 0;
+
+    std::array<juce::uint8, maxOutput> output {};
+    int outputSize = 0;
+
+    std::atomic<int> lastKey { -1 };
+    std::atomic<int> lastRoot { -1 };
+    std::atomic<int> lastDegree { -1 };
+    std::atomic<juce::uint32> playedCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (KeyboardChordPlayer)
+};
+
+} // namespace nubo
