@@ -87,12 +87,10 @@ TEST (KeyboardChordTable, ChordPerKeyAndDegreesFromTheSetUp)
     EXPECT_EQ (perKey.entries[62].channel, 4);
     EXPECT_EQ (perKey.entries[62].count, 3);
     EXPECT_EQ (perKey.entries[62].pitches[1], 65);
-    // Near the top of the keyboard only the tones that exist are kept.
-    int inRange = 0;
-    for (auto tone : setUp.getChordToneChoose (125, "min", "Normal", nullptr, false))
-        inRange += tone <= 127 ? 1 : 0;
-    EXPECT_LT (inRange, 3);
-    EXPECT_EQ (perKey.entries[125].count, inRange);
+    // Near the top of the keyboard only the tones that exist are kept (the minor chord on 125: only 125 itself).
+    EXPECT_EQ (perKey.entries[125].count, 1);
+    EXPECT_EQ (perKey.entries[125].pitches[0], 125);
+    EXPECT_EQ (perKey.entries[0].count, 3);
 
     setUp.setMainKey (3); // E♭ major
     const auto degrees = nubo::buildKeyboardChordTable (setUp, nubo::KeyboardChordMode::scaleDegrees);
