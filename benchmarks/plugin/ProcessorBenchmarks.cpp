@@ -1,4 +1,6 @@
 #include "engine/NuboChord2AudioProcessor.h"
+#include "performance/KeyboardChordTableBuilder.h"
+#include "performance/PitchChordManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -208,5 +210,74 @@ void BM_MidiBufferAddEventBaseline (benchmark::State& state)
     state.SetComplexityN (k);
 }
 BENCHMARK (BM_MidiBufferAddEventBaseline)->RangeMultiplier (10)->Range (1, 1000)->Complexity();
+
+//==============================================================================
+// Chords from a MIDI keyboard: 16 trigger notes in a 512-sample block (note-ons in one block,
+// their note-offs in the next), against the bare pass-through given the same 16 events.
+
+void fillKeys (juce::MidiBuffer& midi, bool press)
+{
+    midi.clear();
+
+    for (int i = 0; i < 16; ++i)
+        midi.addEvent (press ? juce::MidiMessage::noteOn (1, 48 + i * 2, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, 48 + i * 2), i * 32);
+}
+
+void BM_BarePassThrough_16Keys (benchmark::State& state)
+{
+    BarePassThrough bare;
+    bare.setRateAndBufferSizeDetails (48000.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+    bool press = true;
+
+    for (auto _ : state)
+    {
+        fillKeys (midi, press);
+        press = ! press;
+        bare.processBlock (audio, midi);
+        benchmark::DoNotOptimize (midi.data.size());
+    }
+}
+BENCHMARK (BM_BarePassThrough_16Keys);
+
+void BM_ProcessBlock_16KeyboardChords (benchmark::State& state)
+{
+    auto processor = makeInstrument (512);
+    nubo::PitchChordManager setUp (nullptr);
+    setUp.setChordName ("m7");
+    processor->getStateTexts().buttonModeState = setUp.toXMLString();
+    processor->setKeyboardChordSetting (1, 0);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+    bool press = true;
+
+    for (auto _ : state)
+    {
+        fillKeys (midi, press);
+        press = ! press;
+        processor->processBlock (audio, midi);
+        benchmark::DoNotOptimize (midi.data.size());
+    }
+}
+BENCHMARK (BM_ProcessBlock_16KeyboardChords);
+
+void BM_KeyboardChordTableRebuild (benchmark::State& state)
+{
+    nubo::PitchChordManager setUp (nullptr);
+    const juce::String chords[] = { "m7", "Maj", "7sus4", "m9" };
+    int i = 0;
+
+    for (auto _ : state)
+    {
+        setUp.setChordName (chords[i++ % 4]); // a chord change, then the 128 keys again
+        auto table = nubo::buildKeyboardChordTable (setUp, state.range (0) == 1 ? nubo::KeyboardChordMode::chordPerKey : nubo::KeyboardChordMode::scaleDegrees);
+        benchmark::DoNotOptimize (table.entries[60].count);
+    }
+}
+BENCHMARK (BM_KeyboardChordTableRebuild)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 } // namespace

@@ -44,72 +44,71 @@ namespace
 
 //==============================================================================
 InformationPanel::ExportKindSelector::ExportKindSelector()
+    : OptionStrip (
+        2,
+        [] (int i) {
+            return ExportKindSetting::getKindName (i == 1 ? PitchChordManager::EXPORT_FILEMODE_STUDIOONE : PitchChordManager::EXPORT_FILEMODE_MIDI);
+        },
+        [] { return juce::String ("Export : "); })
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setRepaintsOnMouseActivity (true);
+    onChange = [this] (int i) {
+        if (onKindChange)
+            onKindChange (getKind());
+        juce::ignoreUnused (i);
+    };
 }
 
 void InformationPanel::ExportKindSelector::setKind (ExportKindSetting::Kind kind, bool notify)
 {
-    if (kind != PitchChordManager::EXPORT_FILEMODE_MIDI && kind != PitchChordManager::EXPORT_FILEMODE_STUDIOONE)
-        return;
+    if (kind == PitchChordManager::EXPORT_FILEMODE_MIDI || kind == PitchChordManager::EXPORT_FILEMODE_STUDIOONE)
+        setChosenIndex (kind == PitchChordManager::EXPORT_FILEMODE_STUDIOONE ? 1 : 0, notify);
+}
 
-    const bool changed = kind != m_kind;
-    m_kind = kind;
-    repaint();
-
-    if (changed && notify && onChange)
-        onChange (kind);
+ExportKindSetting::Kind InformationPanel::ExportKindSelector::getKind() const noexcept
+{
+    return getChosenIndex() == 1 ? PitchChordManager::EXPORT_FILEMODE_STUDIOONE : PitchChordManager::EXPORT_FILEMODE_MIDI;
 }
 
 juce::Rectangle<int> InformationPanel::ExportKindSelector::getBoundsOfKind (ExportKindSetting::Kind kind) const
 {
-    auto area = getLocalBounds();
-    const auto left = area.removeFromLeft (area.getWidth() / 2);
-    return kind == PitchChordManager::EXPORT_FILEMODE_STUDIOONE ? area : left;
+    return getBoundsOfOption (kind == PitchChordManager::EXPORT_FILEMODE_STUDIOONE ? 1 : 0);
 }
 
-void InformationPanel::ExportKindSelector::paint (juce::Graphics& g)
+//==============================================================================
+InformationPanel::KeyboardChordSelector::KeyboardChordSelector()
+    : OptionStrip (3, getModeName, getTitle)
 {
-    if (getLocalBounds().isEmpty())
-        return;
+}
 
-    const int fontHeight = juce::jlimit (8, 22, (int) ((float) getHeight() * 0.55f));
-    g.setFont (FontManager::getFont (FontManager::NOTO_SANS_CJK, fontHeight, juce::Font::bold, 0.0f));
-
-    for (auto kind : { PitchChordManager::EXPORT_FILEMODE_MIDI, PitchChordManager::EXPORT_FILEMODE_STUDIOONE })
+juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
+{
+    if (isJapanese())
     {
-        const auto area = getBoundsOfKind (kind);
-        const bool chosen = kind == m_kind;
-        const bool hovered = isMouseOver() && area.contains (getMouseXYRelative());
+        switch (mode)
+        {
+            case 1:
+                return utf8Text (u8"キーごとにコード");
+            case 2:
+                return utf8Text (u8"音階の度数");
+            default:
+                return utf8Text (u8"オフ");
+        }
+    }
 
-        g.setColour (chosen ? juce::Colours::yellow : RYBColorHelper::m_Dark_B_Col.colour);
-        g.fillRect (area.reduced (1));
-        g.setColour (hovered ? juce::Colours::red : juce::Colours::black.withAlpha ((juce::uint8) 0xB3));
-        g.drawRect (area.reduced (1), hovered ? 2 : 1);
-        g.setColour (chosen ? juce::Colours::black : juce::Colours::white);
-        g.drawFittedText (ExportKindSetting::getKindName (kind), area.reduced (4, 1), juce::Justification::centred, 1, 0.7f);
+    switch (mode)
+    {
+        case 1:
+            return "Chord per key";
+        case 2:
+            return "Scale degrees";
+        default:
+            return "Off";
     }
 }
 
-void InformationPanel::ExportKindSelector::mouseUp (const juce::MouseEvent& e)
+juce::String InformationPanel::KeyboardChordSelector::getTitle()
 {
-    if (! getLocalBounds().contains (e.getPosition()))
-        return;
-
-    const auto kind = getBoundsOfKind (PitchChordManager::EXPORT_FILEMODE_STUDIOONE).contains (e.getPosition())
-        ? PitchChordManager::EXPORT_FILEMODE_STUDIOONE
-        : PitchChordManager::EXPORT_FILEMODE_MIDI;
-    setKind (kind, true);
-
-    if (strip != nullptr)
-        strip->addNotificationText ("Export : " + ExportKindSetting::getKindName (kind));
-}
-
-void InformationPanel::ExportKindSelector::mouseEnter (const juce::MouseEvent&)
-{
-    if (strip != nullptr)
-        strip->addNotificationText ("Export : " + ExportKindSetting::getKindName (m_kind));
+    return isJapanese() ? utf8Text (u8"MIDI鍵盤 : ") : juce::String ("MIDI Keyboard : ");
 }
 
 //==============================================================================
@@ -117,6 +116,7 @@ InformationPanel::InformationPanel (juce::File settingsFolder)
     : m_selector (std::move (settingsFolder))
 {
     addAndMakeVisible (m_exportKind);
+    addAndMakeVisible (m_keyboardChords);
     addAndMakeVisible (m_selector);
 }
 
@@ -151,6 +151,7 @@ void InformationPanel::setNotificationTextComponent (NotificationText_Base* stri
 {
     m_selector.setNotificationTextComponent (strip);
     m_exportKind.strip = strip;
+    m_keyboardChords.strip = strip;
 }
 
 void InformationPanel::resized()
@@ -174,6 +175,11 @@ void InformationPanel::resized()
     m_exportKind.setBounds (exportRow.withWidth (juce::jmin (exportRow.getWidth(), m_lineHeight * 22)));
     area.removeFromTop (margin / 2);
 
+    auto keyboardRow = area.removeFromTop ((int) ((float) m_lineHeight * 1.5f));
+    m_keyboardLabelArea = keyboardRow.removeFromLeft (m_exportLabelArea.getWidth());
+    m_keyboardChords.setBounds (keyboardRow.withWidth (juce::jmin (keyboardRow.getWidth(), m_lineHeight * 27)));
+    area.removeFromTop (margin / 2);
+
     m_guideArea = area;
     const int lineCount = 8;
     m_guideFontHeight = juce::jlimit (6, m_lineHeight, (int) ((float) m_guideArea.getHeight() / ((float) lineCount * 1.25f)));
@@ -192,6 +198,7 @@ void InformationPanel::paint (juce::Graphics& g)
 
     g.setFont (FontManager::getFont (FontManager::NOTO_SANS_CJK, m_lineHeight, juce::Font::plain, 0.0f));
     g.drawFittedText (exportLabel(), m_exportLabelArea, juce::Justification::centredLeft, 1);
+    g.drawFittedText (KeyboardChordSelector::getTitle(), m_keyboardLabelArea, juce::Justification::centredLeft, 1, 0.7f);
 
     const auto lines = getGuideLines (isJapanese(), m_selector);
     const int step = (int) ((float) m_guideFontHeight * 1.2f);

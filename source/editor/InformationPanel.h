@@ -2,6 +2,7 @@
 
 #include "editor/ExportKindSetting.h"
 #include "editor/ModifierKeySelector.h"
+#include "editor/OptionStrip.h"
 #include "editor/NotificationText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,28 +21,33 @@ class InformationPanel final : public juce::Component
 {
 public:
     /** The two-way switch between the Standard MIDI File and the Studio One clip. */
-    class ExportKindSelector final : public juce::Component
+    class ExportKindSelector final : public OptionStrip
     {
     public:
         ExportKindSelector();
 
         void setKind (ExportKindSetting::Kind kind, bool notify);
-        ExportKindSetting::Kind getKind() const noexcept { return m_kind; }
+        ExportKindSetting::Kind getKind() const noexcept;
         /** The half that chooses a kind. */
         juce::Rectangle<int> getBoundsOfKind (ExportKindSetting::Kind kind) const;
 
-        void paint (juce::Graphics& g) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-        void mouseEnter (const juce::MouseEvent& e) override;
-
         /** Called after the user chose a kind. */
-        std::function<void (ExportKindSetting::Kind)> onChange;
-        NotificationText_Base* strip = nullptr;
+        std::function<void (ExportKindSetting::Kind)> onKindChange;
 
     private:
-        ExportKindSetting::Kind m_kind = PitchChordManager::EXPORT_FILEMODE_MIDI;
-
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportKindSelector)
+    };
+
+    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees" (index = the mode). */
+    class KeyboardChordSelector final : public OptionStrip
+    {
+    public:
+        KeyboardChordSelector();
+        static juce::String getModeName (int mode);
+        static juce::String getTitle();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardChordSelector)
     };
 
     explicit InformationPanel (juce::File settingsFolder);
@@ -56,9 +62,11 @@ public:
 
     ModifierKeySelectorComponent& getModifierKeySelector() noexcept { return m_selector; }
     ExportKindSelector& getExportKindSelector() noexcept { return m_exportKind; }
+    KeyboardChordSelector& getKeyboardChordSelector() noexcept { return m_keyboardChords; }
 
     juce::Rectangle<int> getVersionArea() const noexcept { return m_versionArea; }
     juce::Rectangle<int> getExportLabelArea() const noexcept { return m_exportLabelArea; }
+    juce::Rectangle<int> getKeyboardLabelArea() const noexcept { return m_keyboardLabelArea; }
     juce::Rectangle<int> getGuideArea() const noexcept { return m_guideArea; }
     /** Font height of the guide's lines at the current size. */
     int getGuideFontHeight() const noexcept { return m_guideFontHeight; }
@@ -69,7 +77,8 @@ public:
 private:
     ModifierKeySelectorComponent m_selector;
     ExportKindSelector m_exportKind;
-    juce::Rectangle<int> m_versionArea, m_exportLabelArea, m_guideArea;
+    KeyboardChordSelector m_keyboardChords;
+    juce::Rectangle<int> m_versionArea, m_exportLabelArea, m_keyboardLabelArea, m_guideArea;
     int m_lineHeight = 14;
     int m_guideFontHeight = 12;
 

@@ -1,5 +1,9 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 
+#include "common/ValueLimits.h"
+#include "performance/KeyboardChordTableBuilder.h"
+#include "theory/Define_PitchName.h"
+
 #include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/FontManager.h"
@@ -64,6 +68,17 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
         panel->addListner (&m_stateWatcher);
         panel->onStepSequencerChanged = [this] { m_stateWatcher.triggerAsyncUpdate(); };
     }
+
+    // A MIDI keyboard plays the set-up of the panel on show (Default Mode when the editor opens).
+    auto& keyboardSelector = m_top.getInformationPage().getKeyboardChordSelector();
+    keyboardSelector.setChosenIndex (m_processor.getStateTextsCopy().keyboardChordMode, false);
+    keyboardSelector.onChange = [this] (int mode) { setKeyboardChordMode (mode); };
+    m_top.onModeShown = [this] (nubo::NuboChordComponent_Top::Mode mode) {
+        m_panelInUse = juce::jlimit (0, 3, static_cast<int> (mode));
+        setKeyboardChordMode (m_top.getInformationPage().getKeyboardChordSelector().getChosenIndex());
+    };
+    m_followedChordCount = m_processor.getKeyboardChordPlayer().getPlayedChordCount();
+    setKeyboardChordMode (keyboardSelector.getChosenIndex());
 
     // A new wheel style is part of the state too.
     if (auto* wheel = circleOfFifthWheel())
@@ -224,4 +239,39 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
 
     m_top.refreshStepSequencerIcon();
     repaint();
+}
+
+void NuboChord2AudioProcessorEditor::setKeyboardChordMode (int mode)
+{
+    m_processor.setKeyboardChordSetting (mode, m_panelInUse);
+
+    if (mode != 0)
+        m_keyboardFollower.startTimerHz (20);
+    else
+        m_keyboardFollower.stopTimer();
+}
+
+void NuboChord2AudioProcessorEditor::followKeyboard()
+{
+    const auto& player = m_processor.getKeyboardChordPlayer();
+    const auto count = player.getPlayedChordCount();
+
+    if (count == m_followedChordCount)
+        return;
+
+    m_followedChordCount = count;
+    auto* panel = m_top.getVisiblePanel();
+    const int root = player.getLastPlayedRoot();
+
+    if (panel == nullptr || root < 0)
+        return;
+
+    const auto name = nubo::Define_PitchName::getPitchClassName (nubo::pitchClassOf (root), false);
+    panel->setChordRootPitchNum (60 + nubo::pitchClassOf (root)); // posts the root
+
+    if (auto* roulette = panel->_getCurentChordRootButton())
+        roulette->setCurrentStartIndexFromButtonName (name, true, false);
+
+    if (const int degree = player.getLastPlayedDegree(); degree >= 0)
+        m_top.getNotificationText().addNotificationText (" Degree : " + nubo::degreeNumeral (degree) + " (" + name + ")");
 }

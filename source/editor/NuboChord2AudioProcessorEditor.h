@@ -75,6 +75,10 @@ public:
     /** Number of layouts that reached the top component. */
     int getLayoutCount() const noexcept { return m_layoutCount; }
 
+    /** Brings the panel on show in line with the chords a MIDI keyboard played (the follower's
+        step; message thread). */
+    void followKeyboardNow() { followKeyboard(); }
+
     /** Copies the panels' states into the processor now if a change is waiting to be copied. */
     void flushPendingStateCopy();
 
@@ -116,6 +120,24 @@ private:
         NuboChord2AudioProcessorEditor& editor;
     };
 
+    /** While a MIDI keyboard plays chords, the panel on show follows what is played: it takes the
+        root of the last chord and names it (or its degree) in the strip. Runs only then. */
+    class KeyboardFollower final : public juce::Timer
+    {
+    public:
+        explicit KeyboardFollower (NuboChord2AudioProcessorEditor& e)
+            : editor (e)
+        {}
+        ~KeyboardFollower() override { stopTimer(); }
+        void timerCallback() override { editor.followKeyboard(); }
+
+    private:
+        NuboChord2AudioProcessorEditor& editor;
+    };
+
+    void setKeyboardChordMode (int mode);
+    void followKeyboard();
+
     NuboChord2AudioProcessor& m_processor;
     nubo::NuboChordComponent_Top m_top;
     juce::ComponentBoundsConstrainer m_constrainer;
@@ -123,6 +145,9 @@ private:
     juce::Rectangle<int> m_lastTopBounds;
     int m_layoutCount = 0;
     PanelStateWatcher m_stateWatcher { *this };
+    KeyboardFollower m_keyboardFollower { *this };
+    juce::uint32 m_followedChordCount = 0;
+    int m_panelInUse = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessorEditor)
 };

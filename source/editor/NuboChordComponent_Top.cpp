@@ -50,7 +50,7 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     m_informationPage->setNotificationTextComponent (&strip);
     m_exportKind = ExportKindSetting::load (m_settingsFolder, ExportKindSetting::getDefaultKindForThisHost());
     m_informationPage->getExportKindSelector().setKind (m_exportKind, false);
-    m_informationPage->getExportKindSelector().onChange = [this] (ExportKindSetting::Kind kind) { setExportKind (kind); };
+    m_informationPage->getExportKindSelector().onKindChange = [this] (ExportKindSetting::Kind kind) { setExportKind (kind); };
 
     for (auto* panel : getAllPanels())
     {
@@ -272,6 +272,9 @@ void NuboChordComponent_Top::switchToMode (Mode mode)
         panel->setVisiblePitchChordInfoEditor_Selector (false);
 
     getNotificationText().addNotificationText (getModeName (mode));
+
+    if (onModeShown)
+        onModeShown (mode);
 }
 
 void NuboChordComponent_Top::showInformationPage()

@@ -49,6 +49,8 @@ public:
     //==============================================================================
     /** Shows the mode's panel (when its slot is filled), recolours the icons and posts the name. */
     void switchToMode (Mode mode);
+    /** Called after a mode's panel was shown. */
+    std::function<void (Mode)> onModeShown;
     /** Shows the information page. */
     void showInformationPage();
     /** The step-sequencer icon's action on the visible panel. */

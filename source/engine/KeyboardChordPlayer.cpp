@@ -109,8 +109,8 @@ bool KeyboardChordPlayer::releaseChord (Held& h, int time, int& budget) noexcept
 
         if (--count == 0)
         {
-            const auto off = juce::MidiMessage::noteOff (h.channel, h.pitches[(size_t) i], (juce::uint8) 0);
-            writeEvent (off.getRawData(), off.getRawDataSize(), time);
+            const juce::uint8 off[] = { (juce::uint8) (0x80 | (h.channel - 1)), h.pitches[(size_t) i], 0 };
+            writeEvent (off, 3, time);
         }
     }
 
@@ -158,8 +158,8 @@ bool KeyboardChordPlayer::startChord (int inputChannel, int key, juce::uint8 vel
 
         if (count++ == 0)
         {
-            const auto on = juce::MidiMessage::noteOn (entry.channel, pitch, velocity);
-            writeEvent (on.getRawData(), on.getRawDataSize(), time);
+            const juce::uint8 on[] = { (juce::uint8) (0x90 | (entry.channel - 1)), pitch, velocity };
+            writeEvent (on, 3, time);
         }
 
         h.pitches[(size_t) h.count++] = pitch;

@@ -303,13 +303,14 @@ void MidiMessageManager::renderMidiBlock (juce::MidiBuffer& buffer, int numSampl
 
 void MidiMessageManager::sendMidiMessageFromQue (juce::MidiBuffer& buffer, int sampleOffset)
 {
-    const auto position = juce::jmax (appender.getLastEventTime (buffer), sampleOffset);
+    // Stamped at this step's sample, or at the last event already in the buffer if later.
+    const auto position = [&] { return juce::jmax (appender.getLastEventTime (buffer), sampleOffset); };
 
     // 1. The rest of a reset goes before anything queued after it; otherwise one queued message.
     if (resetRemaining.load (std::memory_order_relaxed) > 0)
-        continueReset (buffer, position);
+        continueReset (buffer, position());
     else if (queuedCount.load (std::memory_order_acquire) > 0 || outboxFifo.getNumReady() > 0)
-        sendOneQueuedMessage (buffer, position);
+        sendOneQueuedMessage (buffer, position());
 
     // 2. Timed notes: at most one ends per step.
     if (timedNoteCount.load (std::memory_order_acquire) > 0)
@@ -318,7 +319,7 @@ void MidiMessageManager::sendMidiMessageFromQue (juce::MidiBuffer& buffer, int s
     // 3. A requested reset.
     if (resetRequested.load (std::memory_order_acquire) && resetRemaining.load (std::memory_order_relaxed) == 0)
         if (startReset())
-            continueReset (buffer, juce::jmax (appender.getLastEventTime (buffer), position));
+            continueReset (buffer, position());
 }
 
 void MidiMessageManager::sendOneQueuedMessage (juce::MidiBuffer& buffer, int position) noexcept

@@ -29,6 +29,20 @@ namespace
         return entry != nullptr ? entry->numTones : 0;
     }
 
+    /** The chord at root, built in the middle of the range and moved there, so that tones
+        beyond the keyboard are left out rather than pressed onto its edge. */
+    juce::Array<int> tonesAt (PitchChordManager& state, int root, const juce::String& name, const juce::String& inversion,
+                              NotesOrderReplace_Base* reorder)
+    {
+        const int middle = 60 + pitchClassOf (root);
+        auto tones = state.getChordToneChoose (middle, name, inversion, reorder, false);
+
+        for (auto& tone : tones)
+            tone += root - middle;
+
+        return tones;
+    }
+
     void fill (KeyboardChordTable::Entry& entry, const juce::Array<int>& tones)
     {
         entry.count = 0;
@@ -112,7 +126,7 @@ KeyboardChordTable buildKeyboardChordTable (PitchChordManager& state, KeyboardCh
         if (mode == KeyboardChordMode::chordPerKey)
         {
             entry.root = (juce::uint8) k;
-            fill (entry, state.getChordToneChoose (k, chordName, inversion, reorder, false));
+            fill (entry, tonesAt (state, k, chordName, inversion, reorder));
             continue;
         }
 
@@ -124,7 +138,7 @@ KeyboardChordTable buildKeyboardChordTable (PitchChordManager& state, KeyboardCh
         const int root = (k / 12) * 12 + pitchClassOf (state.getMainKey() + majorSteps[d]);
         entry.root = (juce::uint8) juce::jlimit (0, 127, root);
         entry.degree = (juce::int8) d;
-        fill (entry, state.getChordToneChoose (root, degreeChord[d], inversion, reorder, false));
+        fill (entry, tonesAt (state, root, degreeChord[d], inversion, reorder));
     }
 
     return table;

@@ -1,0 +1,127 @@
+#include "panels/SettingRoulettes.h"
+#include "plugin/editor/EditorTestSupport.h"
+#include "plugin/panels/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+using Lines = std::vector<std::string>;
+using Mode = NuboChordComponent_Top::Mode;
+
+Lines runBlock (NuboChord2AudioProcessor& processor, std::vector<std::pair<int, juce::MidiMessage>> events = {})
+{
+    juce::AudioBuffer<float> audio (2, 512);
+    audio.clear();
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+    for (auto& [time, message] : events)
+        midi.addEvent (message, time);
+    processor.processBlock (audio, midi);
+    return withoutTimes (transcript (midi));
+}
+
+NuboChord2AudioProcessorEditor& asEditor (juce::AudioProcessorEditor* editor)
+{
+    return *dynamic_cast<NuboChord2AudioProcessorEditor*> (editor);
+}
+
+struct KeyboardEditorRig
+{
+    KeyboardEditorRig()
+    {
+        runBlock (*processor);
+        editor.reset (processor->createEditorIfNeeded());
+    }
+
+    ~KeyboardEditorRig()
+    {
+        editor.reset();
+        dispatchPendingMessages();
+    }
+
+    NuboChord2AudioProcessorEditor& ed() { return asEditor (editor.get()); }
+    NuboChordComponent_Top& top() { return ed().getTopComponent(); }
+    OptionStrip& selector() { return top().getInformationPage().getKeyboardChordSelector(); }
+
+    /** The user clicks the option i of the information page's switch. */
+    void choose (int i)
+    {
+        auto& strip = selector();
+        strip.setBounds (0, 0, 300, 20);
+        strip.mouseUp (mouseEventAt (strip, strip.getBoundsOfOption (i).getCentre().toFloat()));
+    }
+
+    std::unique_ptr<NuboChord2AudioProcessor> processor = makeEditorProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+TEST (KeyboardChordEditor, TheSwitchPlaysThePanelOnShowAndTheShownPanelFollows)
+{
+    KeyboardEditorRig rig;
+    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } }), (Lines { "note-on D3 vel 80 ch 1" }));
+    runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) } });
+
+    rig.choose (1); // "Chord per key"
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordMode, 1);
+    EXPECT_EQ (rig.top().getNotificationText().getHistory().front(), "MIDI Keyboard : Chord per key");
+
+    // The Default Mode panel's set-up: D minor on channel 2 from key 62.
+    auto& panel = *rig.top().getPanel (Mode::defaultMode);
+    panel.setChordName ("min");
+    panel.setMidiChannel (2);
+    dispatchPendingMessages(); // the editor copies the change into the processor
+    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } }),
+               (Lines { "note-on D3 vel 80 ch 2", "note-on F3 vel 80 ch 2", "note-on A3 vel 80 ch 2" }));
+
+    // The shown panel takes the played root and names it.
+    rig.ed().followKeyboardNow();
+    EXPECT_EQ (panel.getChordRootPitchNum(), 62);
+    EXPECT_EQ (currentEntryName (*panel._getCurentChordRootButton()), "D");
+    EXPECT_EQ (rig.top().getNotificationText().getHistory().front(), " Chord Root : D");
+
+    // Analysis Mode 2 on show: its set-up plays now; the held key still ends its own chord.
+    rig.top().switchToMode (Mode::analysisMode2);
+    rig.top().getPanel (Mode::analysisMode2)->setChordName ("aug");
+    dispatchPendingMessages();
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordPanel, 3);
+    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) }, { 1, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 64) } }),
+               (Lines { "note-off D3 vel 0 ch 2", "note-off F3 vel 0 ch 2", "note-off A3 vel 0 ch 2", "note-on C3 vel 64 ch 1",
+                        "note-on E3 vel 64 ch 1", "note-on G#3 vel 64 ch 1" }));
+    runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 60) } });
+}
+
+TEST (KeyboardChordEditor, SettingAndPanelAreSavedAndComeBackWithTheEditorClosedAndOpen)
+{
+    juce::MemoryBlock block;
+    {
+        KeyboardEditorRig rig;
+        rig.choose (2); // "Scale degrees"
+        rig.top().switchToMode (Mode::analysisMode1);
+        rig.processor->getStateInformation (block);
+    }
+
+    // Restored with no editor: the option and the panel in use come back and play.
+    auto restored = makeEditorProcessor();
+    runBlock (*restored);
+    restored->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (restored->getStateTextsCopy().keyboardChordMode, 2);
+    EXPECT_EQ (restored->getStateTextsCopy().keyboardChordPanel, 2);
+    EXPECT_EQ (runBlock (*restored, { { 0, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) } }),
+               (Lines { "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1" }));
+
+    // A key held while the editor opens and closes still ends its chord.
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (restored->createEditorIfNeeded());
+        EXPECT_EQ (asEditor (editor.get()).getTopComponent().getInformationPage().getKeyboardChordSelector().getChosenIndex(), 2);
+        editor.reset();
+        dispatchPendingMessages();
+    }
+
+    EXPECT_EQ (runBlock (*restored, { { 0, juce::MidiMessage::noteOff (1, 67) } }),
+               (Lines { "note-off G3 vel 0 ch 1", "note-off B3 vel 0 ch 1", "note-off D4 vel 0 ch 1" }));
+}
+
+} // namespace
