@@ -316,6 +316,14 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
             const auto name = "editor_circleoffifth_" + juce::String (size.x) + "x" + juce::String (size.y) + "_style" + juce::String (style)
                 + "_en.png";
             ok &= writePng (editor, outFolder.getChildFile (name), false);
+
+            // The step editor in the Circle Of Fifth panel's strip, once per size.
+            if (style == 0)
+            {
+                top.toggleStepSequencerOfVisiblePanel();
+                const auto steps = "editor_circleoffifth_steps_" + juce::String (size.x) + "x" + juce::String (size.y) + "_en.png";
+                ok &= writePng (editor, outFolder.getChildFile (steps), false);
+            }
         }
     }
 
