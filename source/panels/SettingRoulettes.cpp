@@ -101,6 +101,67 @@ namespace
     {
         return Define_ChordName::convertInvertChordTypeByLanguage (name);
     }
+
+    /** How one of the roulettes that share the pattern behaves. */
+    struct SettingBehaviour
+    {
+        int wheelUpStep;        // the move for a wheel turned up (+1 or −1)
+        const char* postPrefix; // posted with the entry on pointing (and on a wheel step when set)
+        bool postOnWheel;
+        bool popupWithAnyButton; // otherwise a right-click is left to the panel's listeners
+        bool lockMessageManager; // the spelling rule paints and posts under the message-manager lock
+    };
+
+    /** The shared pattern: the face with the prefixed text, the wheel, the pop-up, the post. */
+    template <typename Roulette>
+    void installSettingClosures (Roulette& roulette, One_RouletButton_Info& record, SettingBehaviour behaviour)
+    {
+        auto* r = &roulette;
+        auto* rec = &record;
+
+        record.m_paintFunc = [r, rec, behaviour] (juce::Graphics& g) {
+            const auto text = r->getLabelPrefix() + r->getShownText (rec->m_name);
+
+            if (behaviour.lockMessageManager)
+            {
+                const juce::MessageManagerLock mml;
+                paintSettingCell (g, *r, *rec, text, true);
+            }
+            else
+            {
+                paintSettingCell (g, *r, *rec, text, true);
+            }
+        };
+        record.m_mouseWheelFunc = [r, behaviour] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
+            r->addCurrentStartIndex (isWheelUp (wheel) ? behaviour.wheelUpStep : -behaviour.wheelUpStep);
+            r->writeCurrentEntry();
+
+            if (behaviour.postOnWheel)
+                r->post (behaviour.postPrefix + currentEntryName (*r));
+
+            r->repaint();
+        };
+        record.m_mouseDownFunc = [r, behaviour] (const juce::MouseEvent& e) {
+            r->m_rememberedIndex = r->getCurrentStartIndex();
+
+            if (e.mods.isRightButtonDown() && ! behaviour.popupWithAnyButton)
+                return;
+
+            r->showPopupMenu();
+            r->repaint();
+        };
+        record.m_mouseEnterFunc = [r, behaviour] (const juce::MouseEvent&) {
+            if (behaviour.lockMessageManager)
+            {
+                const juce::MessageManagerLock mml;
+                r->post (behaviour.postPrefix + currentEntryName (*r));
+            }
+            else
+            {
+                r->post (behaviour.postPrefix + currentEntryName (*r));
+            }
+        };
+    }
 } // namespace
 
 //==============================================================================
@@ -146,19 +207,7 @@ void Base::_nuboChord_ChordInvertTypeButton::showPopupMenu()
 
 void Base::_nuboChord_ChordInvertTypeButton::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) { paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true); };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? -1 : 1);
-        writeCurrentEntry();
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent&) {
-        m_rememberedIndex = getCurrentStartIndex();
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) { post (" Chord Inversion : " + currentEntryName (*this)); };
+    installSettingClosures (*this, record, { -1, " Chord Inversion : ", false, true, false });
 }
 
 //==============================================================================
@@ -289,19 +338,7 @@ void Base::_nuboChord_CurrentMainKeyComp::showPopupMenu()
 
 void Base::_nuboChord_CurrentMainKeyComp::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) { paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true); };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? -1 : 1);
-        writeCurrentEntry();
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent&) {
-        m_rememberedIndex = getCurrentStartIndex();
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) { post (" Main Root Key : " + currentEntryName (*this)); };
+    installSettingClosures (*this, record, { -1, " Main Root Key : ", false, true, false });
 }
 
 //==============================================================================
@@ -347,23 +384,7 @@ void Base::_nuboChord_CurrentOctaveButton::showPopupMenu()
 
 void Base::_nuboChord_CurrentOctaveButton::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) { paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true); };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? 1 : -1);
-        writeCurrentEntry();
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent& e) {
-        m_rememberedIndex = getCurrentStartIndex();
-
-        if (e.mods.isRightButtonDown())
-            return;
-
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) { post ("Octave Offset : " + currentEntryName (*this)); };
+    installSettingClosures (*this, record, { 1, "Octave Offset : ", false, false, false });
 }
 
 //==============================================================================
@@ -409,24 +430,7 @@ void Base::_nuboChord_MidiChannelButton::showPopupMenu()
 
 void Base::_nuboChord_MidiChannelButton::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) { paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true); };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? 1 : -1);
-        writeCurrentEntry();
-        post ("Midi Note Channel : " + currentEntryName (*this));
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent& e) {
-        m_rememberedIndex = getCurrentStartIndex();
-
-        if (e.mods.isRightButtonDown())
-            return;
-
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) { post ("Midi Note Channel : " + currentEntryName (*this)); };
+    installSettingClosures (*this, record, { 1, "Midi Note Channel : ", true, false, false });
 }
 
 //==============================================================================
@@ -472,24 +476,7 @@ void Base::_nuboChord_NoteOrderReplaceButton::showPopupMenu()
 
 void Base::_nuboChord_NoteOrderReplaceButton::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) { paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true); };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? 1 : -1);
-        writeCurrentEntry();
-        post ("Note Order : " + currentEntryName (*this));
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent& e) {
-        m_rememberedIndex = getCurrentStartIndex();
-
-        if (e.mods.isRightButtonDown())
-            return;
-
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) { post ("Note Order : " + currentEntryName (*this)); };
+    installSettingClosures (*this, record, { 1, "Note Order : ", true, false, false });
 }
 
 //==============================================================================
@@ -535,30 +522,7 @@ void Base::_nuboChord_PitchNameRouleButton::showPopupMenu()
 
 void Base::_nuboChord_PitchNameRouleButton::installClosures (One_RouletButton_Info& record)
 {
-    auto* r = &record;
-    record.m_paintFunc = [this, r] (juce::Graphics& g) {
-        const juce::MessageManagerLock mml;
-        paintSettingCell (g, *this, *r, m_labelPrefix + getShownText (r->m_name), true);
-    };
-    record.m_mouseWheelFunc = [this] (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) {
-        addCurrentStartIndex (isWheelUp (wheel) ? 1 : -1);
-        writeCurrentEntry();
-        post ("Pitch Name : " + currentEntryName (*this));
-        repaint();
-    };
-    record.m_mouseDownFunc = [this] (const juce::MouseEvent& e) {
-        m_rememberedIndex = getCurrentStartIndex();
-
-        if (e.mods.isRightButtonDown())
-            return;
-
-        showPopupMenu();
-        repaint();
-    };
-    record.m_mouseEnterFunc = [this] (const juce::MouseEvent&) {
-        const juce::MessageManagerLock mml;
-        post ("Pitch Name : " + currentEntryName (*this));
-    };
+    installSettingClosures (*this, record, { 1, "Pitch Name : ", true, false, true });
 }
 
 //==============================================================================
