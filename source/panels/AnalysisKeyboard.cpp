@@ -4,7 +4,6 @@
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
-#include "common/Utf8Text.h"
 #include "widgets/FontManager.h"
 #include "widgets/GraphicsDraw.h"
 #include "widgets/RYBColor.h"
@@ -27,17 +26,6 @@ namespace
             names.add (juce::String (pitch));
 
         return names;
-    }
-
-    bool isNormalOrder (const juce::String& order)
-    {
-        static const juce::String normalJa = utf8Text ("標準");
-        return order == "Normal" || order == normalJa;
-    }
-
-    int pitchClass (int pitch) noexcept
-    {
-        return pitchClassOf (pitch);
     }
 } // namespace
 
@@ -99,7 +87,7 @@ void Keyboard::_createRouletButonInfo()
 
 juce::String Keyboard::_getPitchNameString (One_RouletButton_Info* record) const
 {
-    return Define_PitchName::getPitchClassName (pitchClass (record->m_name.getIntValue()), false);
+    return Define_PitchName::getPitchClassName (pitchClassOf (record->m_name.getIntValue()), false);
 }
 
 One_RouletButton_Info* Keyboard::recordOfPitch (int pitch) const
@@ -155,9 +143,9 @@ juce::Component* Keyboard::shownCellOf (const One_RouletButton_Info* record) con
 
 juce::String Keyboard::getKeyLabel (int pitch) const
 {
-    auto name = m_owner->getPitchNameStringByPitchNameRoule (Define_PitchName::getPitchClassName (pitchClass (pitch), false));
+    auto name = m_owner->getPitchNameStringByPitchNameRoule (Define_PitchName::getPitchClassName (pitchClassOf (pitch), false));
 
-    if (pitchClass (pitch) == 0)
+    if (pitchClassOf (pitch) == 0)
         name << juce::String ((int) std::floor ((double) pitch / 12.0) - 2);
 
     return name;
@@ -276,7 +264,7 @@ void Keyboard::paintAnalysisKey (juce::Graphics& g, One_RouletButton_Info& recor
         const int root = m_target->getOctaveOffset() * 12 + m_target->getChordRootPitchNum();
         const int bass = m_target->getBassPitchNumberFromChordTone();
         const auto played = m_target->getChordTones (false);
-        const bool normalOrder = isNormalOrder (m_target->getNoteReplaceOrder());
+        const bool normalOrder = isNormalNoteOrder (m_target->getNoteReplaceOrder());
 
         for (int i = 0; i < m_targetKeys.size(); ++i)
         {
@@ -292,8 +280,8 @@ void Keyboard::paintAnalysisKey (juce::Graphics& g, One_RouletButton_Info& recor
             int d = 0;
             if (root < M)
                 d = M - root;
-            else if (pitchClass (root) != pitchClass (M))
-                d = 12 - std::abs (pitchClass (root) - pitchClass (M));
+            else if (pitchClassOf (root) != pitchClassOf (M))
+                d = 12 - std::abs (pitchClassOf (root) - pitchClassOf (M));
 
             const int fifth = juce::jmin (h / 5, h);
             const int s = juce::jmax (fifth - 4, 0);
@@ -363,7 +351,7 @@ void Keyboard::installAnalysisClosures (One_RouletButton_Info& record)
         m_owner->setChordRootPitchNum (pitch);
 
         if (auto* root = m_owner->_getCurentChordRootButton())
-            root->setCurrentStartIndexFromButtonName (Define_PitchName::getPitchClassName (pitchClass (pitch), false), true, true);
+            root->setCurrentStartIndexFromButtonName (Define_PitchName::getPitchClassName (pitchClassOf (pitch), false), true, true);
 
         if (auto* octave = m_owner->_getCurrentOctaveButton())
         {

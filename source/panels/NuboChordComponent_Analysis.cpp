@@ -71,16 +71,6 @@ void NuboChordComponent_Analysis::updateLanguage()
         m_analysisKeyboard->repaint();
 }
 
-void NuboChordComponent_Analysis::toggleStepSequencerMode()
-{
-    NuboChordComponent_Base::toggleStepSequencerMode();
-}
-
-void NuboChordComponent_Analysis::setStepSequencerMode (bool on)
-{
-    NuboChordComponent_Base::setStepSequencerMode (on);
-}
-
 void NuboChordComponent_Analysis::setModifierKeySelector (ModifierKeySelector* selector)
 {
     NuboChordComponent_Base::setModifierKeySelector (selector);
@@ -254,46 +244,12 @@ void NuboChordComponent_AnalysisDouble::setModifierKeySelector (ModifierKeySelec
         m_secondKeyboard->setModifierKeySelector (selector);
 }
 
-void NuboChordComponent_AnalysisDouble::onChangedChordRootPitchNum (PitchChordManager* sender, int root)
-{
-    NuboChordComponent_Analysis::onChangedChordRootPitchNum (sender, root);
-}
-
-void NuboChordComponent_AnalysisDouble::onChangedChordName (PitchChordManager* sender, juce::String name)
-{
-    NuboChordComponent_Analysis::onChangedChordName (sender, std::move (name));
-}
-
-void NuboChordComponent_AnalysisDouble::onChangedMainKey (PitchChordManager* sender, int key)
-{
-    NuboChordComponent_Analysis::onChangedMainKey (sender, key);
-}
-
-void NuboChordComponent_AnalysisDouble::onChangedOctaveOffset (PitchChordManager* sender, int offset)
-{
-    NuboChordComponent_Analysis::onChangedOctaveOffset (sender, offset);
-}
-
-void NuboChordComponent_AnalysisDouble::onChangedChordInvertType (PitchChordManager* sender, juce::String type)
-{
-    NuboChordComponent_Analysis::onChangedChordInvertType (sender, std::move (type));
-}
-
-void NuboChordComponent_AnalysisDouble::onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule)
-{
-    NuboChordComponent_Analysis::onChangedPitchNameRoule (sender, rule);
-}
-
 void NuboChordComponent_AnalysisDouble::onChangedNoteOrderReplace (PitchChordManager* sender, juce::String order)
 {
     NuboChordComponent_Analysis::onChangedNoteOrderReplace (sender, std::move (order));
     UpdateAndStoreChordTone();
     repaintKeyboards();
 }
-
-void NuboChordComponent_AnalysisDouble::onChangedMidiChannel (PitchChordManager*, int) {}
-
-void NuboChordComponent_AnalysisDouble::onChangedVelocity (PitchChordManager*, float) {}
 
 void NuboChordComponent_AnalysisDouble::onChangeSavedPitchChordManager (PitchChordManager*, PitchChordManager*)
 {

@@ -32,8 +32,6 @@ public:
     /** Hands the current chord (without re-voicing) to the analysis keyboard. */
     void UpdateAndStoreChordTone() override;
     void updateLanguage() override;
-    void toggleStepSequencerMode() override;
-    void setStepSequencerMode (bool on) override;
     void setModifierKeySelector (ModifierKeySelector* selector) override;
     RouletteButton* _getPitchNameButton() const noexcept override;
 
@@ -61,15 +59,10 @@ public:
 
     void setCurrntPitchNameIndexFromLeft (int pitch, bool notify) override;
 
-    void onChangedChordRootPitchNum (PitchChordManager* sender, int rootPitch) override;
-    void onChangedChordName (PitchChordManager* sender, juce::String chordName) override;
-    void onChangedMainKey (PitchChordManager* sender, int mainKey) override;
-    void onChangedOctaveOffset (PitchChordManager* sender, int octaveOffset) override;
-    void onChangedChordInvertType (PitchChordManager* sender, juce::String invertType) override;
-    void onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule) override;
+    /** Beyond Analysis Mode 1's reactions: a new note order or saved chord also reaches the
+        second keyboard. */
+
     void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
-    void onChangedMidiChannel (PitchChordManager* sender, int channel) override;
-    void onChangedVelocity (PitchChordManager* sender, float velocity) override;
     void onChangeSavedPitchChordManager (PitchChordManager* sender, PitchChordManager* saved) override;
 
     /** Also hands the saved chord, when there is one, to the second keyboard. */

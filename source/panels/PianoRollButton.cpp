@@ -39,12 +39,6 @@ namespace
     {
         return Define_PitchName::getPitchClassName (pitchClassOf (pitch), false);
     }
-
-    bool isNormalOrder (const juce::String& order)
-    {
-        static const juce::String normalJa = utf8Text ("標準");
-        return order == "Normal" || order == normalJa;
-    }
 } // namespace
 
 PianoRoll::_nuboChord_PitchNamePianoRollButton (Base* panel, juce::StringArray names, int visibleCount)
@@ -124,6 +118,12 @@ bool PianoRoll::_isLeadingNote (One_RouletButton_Info* record) const
     return isDegreeOfKey (_getPitchNameString (record), m_owner->getMainKey(), 11);
 }
 
+bool PianoRoll::isNormalNoteOrder (const juce::String& order)
+{
+    static const juce::String normalJa = utf8Text ("標準");
+    return order == "Normal" || order == normalJa;
+}
+
 PianoRoll::KeyMarking PianoRoll::getKeyMarking (const juce::String& name) const
 {
     KeyMarking marking;
@@ -143,7 +143,7 @@ PianoRoll::KeyMarking PianoRoll::getKeyMarking (const juce::String& name) const
     const auto bassName = sharpName (lowest);
     const auto rootName = sharpName (root);
     const int kp = PitchNameInfo::getPitchNumberFromStringNO (name);
-    const bool normalOrder = isNormalOrder (panel->getNoteReplaceOrder());
+    const bool normalOrder = isNormalNoteOrder (panel->getNoteReplaceOrder());
 
     for (int i = 0; i < chord.size(); ++i)
     {

@@ -52,6 +52,9 @@ public:
         juce::String function;
     };
 
+    /** Whether a note-order name keeps every tone ("Normal" or "標準"). */
+    static bool isNormalNoteOrder (const juce::String& order);
+
     /** The marking of the key named name, from the panel's chord state. */
     KeyMarking getKeyMarking (const juce::String& name) const;
 

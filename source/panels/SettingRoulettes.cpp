@@ -15,12 +15,8 @@ using Base = NuboChordComponent_Base;
 
 juce::String currentEntryName (const RouletteButton& roulette)
 {
-    const auto& records = roulette.getButtonInfos();
-
-    if (records.isEmpty())
-        return {};
-
-    return records[wrapIndex (roulette.getCurrentStartIndex(), records.size())]->m_name;
+    const auto* record = roulette.getCurrentButtonInfo();
+    return record != nullptr ? record->m_name : juce::String();
 }
 
 namespace

@@ -13,29 +13,6 @@ using namespace nubo::test;
 using Lines = std::vector<std::string>;
 using Mode = NuboChordComponent_Top::Mode;
 
-std::vector<std::string> runBlock (NuboChord2AudioProcessor& processor)
-{
-    juce::AudioBuffer<float> audio (2, 512);
-    audio.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    return transcript (midi);
-}
-
-std::unique_ptr<NuboChord2AudioProcessor> startedProcessor()
-{
-    auto processor = makeEditorProcessor();
-    runBlock (*processor);
-    return processor;
-}
-
-NuboChord2AudioProcessorEditor& asEditor (juce::AudioProcessorEditor* editor)
-{
-    auto* ours = dynamic_cast<NuboChord2AudioProcessorEditor*> (editor);
-    EXPECT_NE (ours, nullptr);
-    return *ours;
-}
-
 NuboChordComponent_Analysis& analysisPanel (NuboChord2AudioProcessorEditor& editor, Mode mode)
 {
     return *dynamic_cast<NuboChordComponent_Analysis*> (editor.getTopComponent().getPanel (mode));

@@ -13,22 +13,6 @@ using namespace nubo::test;
 using Lines = std::vector<std::string>;
 using Mode = NuboChordComponent_Top::Mode;
 
-std::vector<std::string> runBlock (NuboChord2AudioProcessor& processor, int numSamples = 512)
-{
-    juce::AudioBuffer<float> audio (2, numSamples);
-    audio.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    return transcript (midi);
-}
-
-std::unique_ptr<NuboChord2AudioProcessor> startedProcessor()
-{
-    auto processor = makeEditorProcessor();
-    runBlock (*processor);
-    return processor;
-}
-
 NuboChordComponent_Base& circleOfFifthPanel (NuboChord2AudioProcessorEditor& editor)
 {
     return *editor.getTopComponent().getPanel (Mode::circleOfFifthMode);

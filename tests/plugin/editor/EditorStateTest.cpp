@@ -16,22 +16,6 @@ using namespace nubo::test;
 using Lines = std::vector<std::string>;
 using Mode = NuboChordComponent_Top::Mode;
 
-std::vector<std::string> runBlock (NuboChord2AudioProcessor& processor, int numSamples = 512)
-{
-    juce::AudioBuffer<float> audio (2, numSamples);
-    audio.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    return transcript (midi);
-}
-
-juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 juce::MemoryBlock saveStateOnAnotherThread (juce::AudioProcessor& processor)
 {
     juce::MemoryBlock block;
@@ -52,24 +36,9 @@ std::unique_ptr<PitchChordManager> heldDefaultModeState (const NuboChord2AudioPr
     return state;
 }
 
-NuboChord2AudioProcessorEditor& asEditor (juce::AudioProcessorEditor* editor)
-{
-    auto* ours = dynamic_cast<NuboChord2AudioProcessorEditor*> (editor);
-    EXPECT_NE (ours, nullptr);
-    return *ours;
-}
-
 NuboChordComponent_Base& defaultPanelOf (NuboChord2AudioProcessorEditor& editor)
 {
     return *editor.getTopComponent().getPanel (Mode::defaultMode);
-}
-
-/** A processor with its first block run, as a host starts it. */
-std::unique_ptr<NuboChord2AudioProcessor> startedProcessor()
-{
-    auto processor = makeEditorProcessor();
-    runBlock (*processor);
-    return processor;
 }
 
 /** A block holding a Default Mode chord with that root, made on a processor of its own. */

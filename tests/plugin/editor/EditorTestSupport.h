@@ -2,12 +2,17 @@
 
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "plugin/widgets/WidgetTestHelpers.h"
+#include "support/MidiTranscript.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nubo::test
 {
@@ -34,6 +39,46 @@ inline std::unique_ptr<NuboChord2AudioProcessor> makeEditorProcessor()
     processor->enableAllBuses();
     processor->setRateAndBufferSizeDetails (48000.0, 512);
     return processor;
+}
+
+/** One block through the processor with these incoming events (sample, message), in a MIDI
+    buffer reserved as JUCE's plug-in wrappers reserve it; the MIDI that comes out as a transcript. */
+inline std::vector<std::string> runBlock (NuboChord2AudioProcessor& processor, std::vector<std::pair<int, juce::MidiMessage>> events = {},
+                                          int numSamples = 512)
+{
+    juce::AudioBuffer<float> audio (2, numSamples);
+    audio.clear();
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+
+    for (auto& [time, message] : events)
+        midi.addEvent (message, time);
+
+    processor.processBlock (audio, midi);
+    return transcript (midi);
+}
+
+/** A processor with its first block run, as a host starts it. */
+inline std::unique_ptr<NuboChord2AudioProcessor> startedProcessor()
+{
+    auto processor = makeEditorProcessor();
+    runBlock (*processor);
+    return processor;
+}
+
+/** The editor a processor made, as ours. */
+inline NuboChord2AudioProcessorEditor& asEditor (juce::AudioProcessorEditor* editor)
+{
+    auto* ours = dynamic_cast<NuboChord2AudioProcessorEditor*> (editor);
+    EXPECT_NE (ours, nullptr);
+    return *ours;
+}
+
+inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
 }
 
 /** Puts both language switches back to English when the test ends. */

@@ -11,23 +11,6 @@ using namespace nubo::test;
 using Lines = std::vector<std::string>;
 using Mode = NuboChordComponent_Top::Mode;
 
-Lines runBlock (NuboChord2AudioProcessor& processor, std::vector<std::pair<int, juce::MidiMessage>> events = {})
-{
-    juce::AudioBuffer<float> audio (2, 512);
-    audio.clear();
-    juce::MidiBuffer midi;
-    midi.ensureSize (2048);
-    for (auto& [time, message] : events)
-        midi.addEvent (message, time);
-    processor.processBlock (audio, midi);
-    return withoutTimes (transcript (midi));
-}
-
-NuboChord2AudioProcessorEditor& asEditor (juce::AudioProcessorEditor* editor)
-{
-    return *dynamic_cast<NuboChord2AudioProcessorEditor*> (editor);
-}
-
 struct KeyboardEditorRig
 {
     KeyboardEditorRig()
@@ -61,7 +44,7 @@ struct KeyboardEditorRig
 TEST (KeyboardChordEditor, TheSwitchPlaysThePanelOnShowAndTheShownPanelFollows)
 {
     KeyboardEditorRig rig;
-    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } }), (Lines { "note-on D3 vel 80 ch 1" }));
+    EXPECT_EQ (withoutTimes (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } })), (Lines { "note-on D3 vel 80 ch 1" }));
     runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) } });
 
     rig.choose (1); // "Chord per key"
@@ -73,7 +56,7 @@ TEST (KeyboardChordEditor, TheSwitchPlaysThePanelOnShowAndTheShownPanelFollows)
     panel.setChordName ("min");
     panel.setMidiChannel (2);
     dispatchPendingMessages(); // the editor copies the change into the processor
-    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } }),
+    EXPECT_EQ (withoutTimes (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80) } })),
                (Lines { "note-on D3 vel 80 ch 2", "note-on F3 vel 80 ch 2", "note-on A3 vel 80 ch 2" }));
 
     // The shown panel takes the played root and names it.
@@ -87,7 +70,7 @@ TEST (KeyboardChordEditor, TheSwitchPlaysThePanelOnShowAndTheShownPanelFollows)
     rig.top().getPanel (Mode::analysisMode2)->setChordName ("aug");
     dispatchPendingMessages();
     EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordPanel, 3);
-    EXPECT_EQ (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) }, { 1, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 64) } }),
+    EXPECT_EQ (withoutTimes (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) }, { 1, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 64) } })),
                (Lines { "note-off D3 vel 0 ch 2", "note-off F3 vel 0 ch 2", "note-off A3 vel 0 ch 2", "note-on C3 vel 64 ch 1",
                         "note-on E3 vel 64 ch 1", "note-on G#3 vel 64 ch 1" }));
     runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 60) } });
@@ -109,7 +92,7 @@ TEST (KeyboardChordEditor, SettingAndPanelAreSavedAndComeBackWithTheEditorClosed
     restored->setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (restored->getStateTextsCopy().keyboardChordMode, 2);
     EXPECT_EQ (restored->getStateTextsCopy().keyboardChordPanel, 2);
-    EXPECT_EQ (runBlock (*restored, { { 0, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) } }),
+    EXPECT_EQ (withoutTimes (runBlock (*restored, { { 0, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) } })),
                (Lines { "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1" }));
 
     // A key held while the editor opens and closes still ends its chord.
@@ -120,7 +103,7 @@ TEST (KeyboardChordEditor, SettingAndPanelAreSavedAndComeBackWithTheEditorClosed
         dispatchPendingMessages();
     }
 
-    EXPECT_EQ (runBlock (*restored, { { 0, juce::MidiMessage::noteOff (1, 67) } }),
+    EXPECT_EQ (withoutTimes (runBlock (*restored, { { 0, juce::MidiMessage::noteOff (1, 67) } })),
                (Lines { "note-off G3 vel 0 ch 1", "note-off B3 vel 0 ch 1", "note-off D4 vel 0 ch 1" }));
 }
 

@@ -15,13 +15,6 @@ using namespace nubo::test;
 using Mode = NuboChordComponent_Top::Mode;
 namespace Names = STEPSEQUNCER_ONESTEP_VARIATION_TYPE_NAME;
 
-juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 void restoreState (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
