@@ -27,6 +27,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+#include <utility>
 
 namespace
 {
@@ -292,41 +293,50 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
     setLanguage (1);
 
-    // Circle Of Fifth Mode, key G and root D, in three wheel styles.
-    for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
+    // Circle Of Fifth Mode, key G and root D, in three wheel styles; style 0 also in Japanese.
+    for (const auto& [language, suffix] : { std::pair<int, const char*> { 1, "en" }, std::pair<int, const char*> { 0, "ja" } })
     {
-        for (const int style : { 0, 5, 11 })
+        setLanguage (language);
+
+        for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988), juce::Point<int> (400, 247) })
         {
-            NuboChord2AudioProcessor processor;
-            processor.editorWidth = size.x;
-            processor.editorHeight = size.y;
-            NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
-            auto& top = editor.getTopComponent();
-            auto* panel = top.getPanel (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
-
-            if (panel == nullptr || panel->_getCircleOfFifthButton() == nullptr)
-                return false;
-
-            panel->setMainKey (7);
-            panel->setChordRootPitchNum (62);
-            panel->syncInitializeInformationArea();
-            panel->_getCircleOfFifthButton()->applyStyleFromIndex (style, 2);
-            top.switchToMode (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
-
-            const auto name = "editor_circleoffifth_" + juce::String (size.x) + "x" + juce::String (size.y) + "_style" + juce::String (style)
-                + "_en.png";
-            ok &= writePng (editor, outFolder.getChildFile (name), false);
-
-            // The step editor in the Circle Of Fifth panel's strip, once per size.
-            if (style == 0)
+            for (const int style : { 0, 5, 11 })
             {
-                top.toggleStepSequencerOfVisiblePanel();
-                const auto steps = "editor_circleoffifth_steps_" + juce::String (size.x) + "x" + juce::String (size.y) + "_en.png";
-                ok &= writePng (editor, outFolder.getChildFile (steps), false);
+                if (language == 0 && style != 0)
+                    continue;
+
+                NuboChord2AudioProcessor processor;
+                processor.editorWidth = size.x;
+                processor.editorHeight = size.y;
+                NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
+                auto& top = editor.getTopComponent();
+                auto* panel = top.getPanel (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+                if (panel == nullptr || panel->_getCircleOfFifthButton() == nullptr)
+                    return false;
+
+                panel->setMainKey (7);
+                panel->setChordRootPitchNum (62);
+                panel->syncInitializeInformationArea();
+                panel->_getCircleOfFifthButton()->applyStyleFromIndex (style, 2);
+                top.switchToMode (nubo::NuboChordComponent_Top::Mode::circleOfFifthMode);
+
+                const auto name = "editor_circleoffifth_" + juce::String (size.x) + "x" + juce::String (size.y) + "_style" + juce::String (style)
+                    + "_" + suffix + ".png";
+                ok &= writePng (editor, outFolder.getChildFile (name), false);
+
+                // The step editor in the Circle Of Fifth panel's strip, once per size.
+                if (style == 0)
+                {
+                    top.toggleStepSequencerOfVisiblePanel();
+                    const auto steps = "editor_circleoffifth_steps_" + juce::String (size.x) + "x" + juce::String (size.y) + "_" + suffix + ".png";
+                    ok &= writePng (editor, outFolder.getChildFile (steps), false);
+                }
             }
         }
     }
 
+    setLanguage (1);
     return ok;
 }
 } // namespace
