@@ -145,6 +145,31 @@ TEST (RomanNumeral, InversionOctaveAndRootOctaveDoNotChangeIt)
     EXPECT_EQ (RomanNumeral::of (chordOf (u8"B♭", "Maj"), 12, true), u8 (u8"♭VII"));
 }
 
+TEST (RomanNumeral, EveryKeyReadsLikeC)
+{
+    // A chord and its key moved together by any interval keep their numeral.
+    const char* const roots[] = { "C", "D", "E", "F", "G", "A", "B", u8"E♭", u8"A♭", u8"B♭", u8"D♭", u8"F＃" };
+    const char* const types[] = { "Maj", "min", "7", "m7", u8"m7¯5", "dim", u8"△7", "Add9" };
+
+    for (const bool minor : { false, true })
+        for (const auto* root : roots)
+            for (const auto* type : types)
+            {
+                const auto inC = chordOf (root, type);
+                const auto expected = RomanNumeral::of (inC, HarmonyKey { 0, minor });
+
+                if (juce::String ("ABCDEFG").containsChar (expected[0]))
+                    continue; // a plain name, spelled as each key spells
+
+                for (int shift = 1; shift < 12; ++shift)
+                {
+                    auto moved = inC;
+                    moved.root += shift;
+                    EXPECT_EQ (RomanNumeral::of (moved, HarmonyKey { shift, minor }), expected) << root << type << " +" << shift;
+                }
+            }
+}
+
 TEST (HarmonyKey, MinorOrMajorFromTheChordStateScale)
 {
     using Info = nubo::PitchScale_Info;
