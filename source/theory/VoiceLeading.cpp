@@ -49,6 +49,9 @@ namespace
         std::array<ChordGenerator_Base*, 4> generators {};
     };
 
+    /** Octave offsets beyond this are never tried, whatever the settings say. */
+    constexpr int maxOctaveShift = 10;
+
     bool inRange (const VoiceLeading::Voicing& v, const VoiceLeading::Settings& s) noexcept
     {
         return v.count > 0 && v.pitches[0] >= s.lowestPitch && v.top() <= s.highestPitch;
@@ -68,7 +71,7 @@ namespace
         {
             for (int inversion = 0; inversion < 4; ++inversion)
             {
-                for (int octave = s.minOctave; octave <= s.maxOctave; ++octave)
+                for (int octave = std::max (s.minOctave, -maxOctaveShift); octave <= std::min (s.maxOctave, maxOctaveShift); ++octave)
                 {
                     auto c = chord;
                     c.inversion = inversion;

@@ -14,7 +14,7 @@ namespace nubo
     progression moves smoothly, never changing a root or a chord type.
 
     Every chord's candidate voicings are its four inversion types × the octave offsets
-    minOctave … maxOctave whose tones all lie in lowestPitch … highestPitch, in that order
+    minOctave … maxOctave (never beyond ±10) whose tones all lie in lowestPitch … highestPitch, in that order
     (inversion first, then octave, both ascending). A locked chord has one candidate, its own
     voicing, wherever it lies; so has a chord with no candidate in range. A Viterbi pass over the
     candidates finds the voicings of least total cost:
