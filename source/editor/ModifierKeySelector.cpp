@@ -118,6 +118,21 @@ juce::String ModifierKeySelector::toXMLstring() const
     return element.toString (format);
 }
 
+namespace
+{
+    /** The key a settings attribute names, or nothing when it is missing or not a whole number. */
+    std::optional<ModifierKeySelector::MofifierKey> readKey (const juce::XmlElement& xml, const char* name)
+    {
+        const auto text = xml.getStringAttribute (name).trim();
+        const auto digits = text.startsWithChar ('-') || text.startsWithChar ('+') ? text.substring (1) : text;
+
+        if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
+            return std::nullopt;
+
+        return ModifierKeySelector::keyFromInt (SafeXml::intAttribute (xml, name, 0));
+    }
+} // namespace
+
 bool ModifierKeySelector::applyXMLstring (const juce::String& text)
 {
     const auto xml = SafeXml::parse (text);
@@ -125,10 +140,22 @@ bool ModifierKeySelector::applyXMLstring (const juce::String& text)
     if (xml == nullptr)
         return false;
 
-    const auto p = keyFromInt (SafeXml::intAttribute (*xml, "primary_key", 0));
-    const auto s = keyFromInt (SafeXml::intAttribute (*xml, "secondary_key", 0));
-    setPrimaryKey (p);
-    setSecondaryKey (s);
+    // A missing or unreadable value is that key's own default. The default is set first, so
+    // that a value read wins the swap when the two meet on one key.
+    const auto p = readKey (*xml, "primary_key");
+    const auto s = readKey (*xml, "secondary_key");
+
+    if (p.has_value() && ! s.has_value())
+    {
+        setSecondaryKey (OPTION);
+        setPrimaryKey (*p);
+    }
+    else
+    {
+        setPrimaryKey (p.value_or (COMMAND));
+        setSecondaryKey (s.value_or (OPTION));
+    }
+
     return true;
 }
 

@@ -69,16 +69,14 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
         panel->onStepSequencerChanged = [this] { m_stateWatcher.triggerAsyncUpdate(); };
     }
 
-    // A MIDI keyboard plays the set-up of the panel on show (Default Mode when the editor opens).
-    auto& keyboardSelector = m_top.getInformationPage().getKeyboardChordSelector();
-    keyboardSelector.setChosenIndex (m_processor.getStateTextsCopy().keyboardChordMode, false);
-    keyboardSelector.onChange = [this] (int mode) { setKeyboardChordMode (mode); };
+    // A MIDI keyboard plays the set-up of the panel in use: the one saved until another mode is
+    // shown, then the panel on show. The switch and the panel came with the load above.
+    m_top.getInformationPage().getKeyboardChordSelector().onChange = [this] (int mode) { setKeyboardChordMode (mode); };
     m_top.onModeShown = [this] (nubo::NuboChordComponent_Top::Mode mode) {
         m_panelInUse = juce::jlimit (0, 3, static_cast<int> (mode));
         setKeyboardChordMode (m_top.getInformationPage().getKeyboardChordSelector().getChosenIndex());
     };
     m_followedChordCount = m_processor.getKeyboardChordPlayer().getPlayedChordCount();
-    setKeyboardChordMode (keyboardSelector.getChosenIndex());
 
     // A new wheel style is part of the state too.
     if (auto* wheel = circleOfFifthWheel())
@@ -238,17 +236,27 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
             panel->setStepSequencerStateText (texts.*(entry.text));
 
     m_top.refreshStepSequencerIcon();
+
+    // The MIDI-keyboard switch and the panel it plays, shown as saved (nothing is written back).
+    m_panelInUse = juce::jlimit (0, 3, texts.keyboardChordPanel);
+    m_top.getInformationPage().getKeyboardChordSelector().setChosenIndex (texts.keyboardChordMode, false);
+    runKeyboardFollower (texts.keyboardChordMode != 0);
+
     repaint();
 }
 
 void NuboChord2AudioProcessorEditor::setKeyboardChordMode (int mode)
 {
     m_processor.setKeyboardChordSetting (mode, m_panelInUse);
+    runKeyboardFollower (mode != 0);
+}
 
-    if (mode != 0)
-        m_keyboardFollower.startTimerHz (20);
-    else
+void NuboChord2AudioProcessorEditor::runKeyboardFollower (bool run)
+{
+    if (! run)
         m_keyboardFollower.stopTimer();
+    else if (! m_keyboardFollower.isTimerRunning())
+        m_keyboardFollower.startTimerHz (20);
 }
 
 void NuboChord2AudioProcessorEditor::followKeyboard()

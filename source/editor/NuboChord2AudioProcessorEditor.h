@@ -78,6 +78,8 @@ public:
     /** Brings the panel on show in line with the chords a MIDI keyboard played (the follower's
         step; message thread). */
     void followKeyboardNow() { followKeyboard(); }
+    /** Whether the follower runs (it does while a MIDI keyboard plays chords). */
+    bool isFollowingKeyboard() const { return m_keyboardFollower.isTimerRunning(); }
 
     /** Copies the panels' states into the processor now if a change is waiting to be copied. */
     void flushPendingStateCopy();
@@ -135,7 +137,9 @@ private:
         NuboChord2AudioProcessorEditor& editor;
     };
 
+    /** The user's choice on the switch: saved with the panel in use, and the follower runs. */
     void setKeyboardChordMode (int mode);
+    void runKeyboardFollower (bool run);
     void followKeyboard();
 
     NuboChord2AudioProcessor& m_processor;

@@ -30,7 +30,9 @@ public:
     /** Generates the chord into the (already cleared) writer. */
     using ChordWriteFunction = std::function<void (FileCreator_Base&)>;
 
-    /** The user's application-data folder / "nubo" / the plug-in's executable name without extension. */
+    /** The user's application-data folder / "nubo" / the running binary's name without extension:
+        inside a host that is the plug-in's own library ("nuboChord 2" for the VST3,
+        "libnuboChord 2" for the LV2), never the host; the standalone app's own name otherwise. */
     static juce::File getDefaultExportFolder();
 
     /** ".mid" for `EXPORT_FILEMODE_MIDI`; any other value names the file ".music", the Studio One

@@ -1,5 +1,6 @@
 #include "panels/ChordButton.h"
 
+#include "common/Utf8Text.h"
 #include "common/ValueLimits.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/ChordGenerator.h"
@@ -18,6 +19,13 @@ using Base = NuboChordComponent_Base;
 
 namespace
 {
+    /** Posted when a dragged chord could not be written (folder not writable, disk full). */
+    juce::String exportFailedText()
+    {
+        return PitchNameInfo::m_laguageMode == 1 ? juce::String ("Export failed : the file could not be written")
+                                                 : utf8Text (u8"書き出せませんでした : ファイルを保存できません");
+    }
+
     bool anyMouseButtonHeldNow()
     {
         return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
@@ -331,7 +339,9 @@ void Base::_nuboChord_ChordButton::onMouseDrag (const juce::MouseEvent& e)
             auto& exporter = m_owner->getSaveFilePathGetter();
             const auto file = m_exportFolder == juce::File() ? exporter.exportCurrentChord() : exporter.exportCurrentChord (m_exportFolder);
 
-            if (file.existsAsFile() && cell != nullptr && m_externalDrag)
+            if (! file.existsAsFile())
+                post (exportFailedText());
+            else if (cell != nullptr && m_externalDrag)
                 m_externalDrag (file, *cell);
         }
     }

@@ -188,8 +188,14 @@ void NuboChordComponent_AnalysisDouble::UpdateAndStoreChordTone()
 {
     NuboChordComponent_Analysis::UpdateAndStoreChordTone();
 
-    if (auto* saved = getSavedPitchChordManager(); saved != nullptr && m_secondKeyboard != nullptr)
+    if (m_secondKeyboard == nullptr)
+        return;
+
+    // Without a saved chord the keyboard keeps no pointer to one that may be gone.
+    if (auto* saved = getSavedPitchChordManager())
         m_secondKeyboard->updateTargetChordTone (saved, analysisTonesOf (*saved));
+    else
+        m_secondKeyboard->updateTargetChordTone (nullptr, {});
 }
 
 void NuboChordComponent_AnalysisDouble::repaintKeyboards()

@@ -65,7 +65,7 @@ public:
     void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
     void onChangeSavedPitchChordManager (PitchChordManager* sender, PitchChordManager* saved) override;
 
-    /** Also hands the saved chord, when there is one, to the second keyboard. */
+    /** Also hands the saved chord to the second keyboard, or clears it when there is none. */
     void UpdateAndStoreChordTone() override;
     void updateLanguage() override;
     void toggleStepSequencerMode() override;

@@ -14,6 +14,16 @@
 namespace nubo
 {
 
+namespace
+{
+    /** The note-order roulette's entry for a note-order name of either language (Normal for an
+        unknown name): the entries are in the order of the note-order list. */
+    int noteOrderIndexOf (const juce::String& name)
+    {
+        return juce::jmax (0, Define_ChordName::getNoteReplaceTypeIndex (name));
+    }
+} // namespace
+
 //==============================================================================
 void NuboChordComponent_Base::_nuboChord_ChildComponent_Base::post (const juce::String& text) const
 {
@@ -70,7 +80,7 @@ NuboChordComponent_Base::NuboChordComponent_Base (MidiMessageManager* scheduler,
     m_pitchNameRoule->setCurrentStartIndex ((int) getPitchNameRoule(), true, false);
 
     m_noteOrder = std::make_unique<_nuboChord_NoteOrderReplaceButton> (this, Define_ChordName::getNoteReplaceTypeList_WithoutSync());
-    m_noteOrder->setCurrentStartIndexFromButtonName (Define_ChordName::convertNoteOrderReplaceName_JA_EN (getNoteReplaceOrder()), true, false);
+    m_noteOrder->setCurrentStartIndex (noteOrderIndexOf (getNoteReplaceOrder()), true, false);
 
     m_stepSequencer.reset();
 
@@ -165,7 +175,7 @@ void NuboChordComponent_Base::updateLanguage()
     if (auto* keyboard = _getPitchNameButton())
         keyboard->repaint();
 
-    post (" Language : " + (PitchNameInfo::m_laguageMode == 1 ? juce::String ("English") : utf8Text ("日本語")));
+    post (" Language : " + (PitchNameInfo::m_laguageMode == 1 ? juce::String ("English") : utf8Text (u8"日本語")));
 
     if (m_noteOrder != nullptr)
         m_noteOrder->repaint();
@@ -208,8 +218,9 @@ void NuboChordComponent_Base::syncInitializeInformationArea()
     if (m_midiChannel != nullptr)
         m_midiChannel->setCurrentStartIndexFromButtonName (juce::String (getMidiChannel()), true, false);
 
+    // The state may carry the name in the other language than the roulette's entries.
     if (m_noteOrder != nullptr)
-        m_noteOrder->setCurrentStartIndexFromButtonName (getNoteReplaceOrder(), true, false);
+        m_noteOrder->setCurrentStartIndex (noteOrderIndexOf (getNoteReplaceOrder()), true, false);
 }
 
 void NuboChordComponent_Base::toggleStepSequencerMode()

@@ -120,7 +120,7 @@ bool PianoRoll::_isLeadingNote (One_RouletButton_Info* record) const
 
 bool PianoRoll::isNormalNoteOrder (const juce::String& order)
 {
-    static const juce::String normalJa = utf8Text ("標準");
+    static const juce::String normalJa = utf8Text (u8"標準");
     return order == "Normal" || order == normalJa;
 }
 

@@ -498,10 +498,18 @@ void PitchChordManager::readState (const juce::XmlElement& e, bool readSavedChor
         savedPitchChordMgr = std::make_unique<PitchChordManager> (*this);
         savedPitchChordMgr->readState (*savedElement, false);
     }
+    else if (savedPitchChordMgr == nullptr)
+    {
+        return;
+    }
     else
     {
         savedPitchChordMgr.reset();
     }
+
+    // Whoever showed the previous saved chord lets go of it.
+    auto* saved = savedPitchChordMgr.get();
+    notifyListeners ([this, saved] (Listener& l) { l.onChangeSavedPitchChordManager (this, saved); });
 }
 
 } // namespace nubo

@@ -93,8 +93,9 @@ public:
     virtual void sendSequenceMidiNote (StepSequencer_Bass* pattern);
     virtual void stopSequenceMidiNote();
     virtual juce::String toXMLString() const;
-    /** Reads a state written by toXMLString, through the setters (so with their notifications).
-        Text that is not XML changes nothing. */
+    /** Reads a state written by toXMLString, through the setters (so with their notifications);
+        a saved chord read or dropped is announced by onChangeSavedPitchChordManager. Text that is
+        not XML changes nothing. */
     virtual void fromXMLString (juce::String text);
 
     //==============================================================================
@@ -148,7 +149,8 @@ public:
     /** Sets the rule whose display name equals name exactly, and notifies (whatever notify says);
         an unknown name changes nothing. */
     void setPitchNameRouleFromString (juce::String name, bool notify);
-    /** Takes ownership of saved, deletes the previous saved chord and notifies. */
+    /** Takes ownership of saved (may be null), deletes the previous saved chord and notifies:
+        anything that points at a saved chord must follow this notification. */
     void setSavedPitchChordManager (PitchChordManager* saved);
     /** Stores the mode and binds its file writer (modes other than 1 and 2 keep the writer). */
     void setExportType (EXPORT_FILEMODE mode);

@@ -204,4 +204,10 @@ juce::String Define_ChordName::convertNoteOrderReplaceName_JA_EN (const juce::St
     return translate (name, noteOrderNames (! english), noteOrderNames (english));
 }
 
+int Define_ChordName::getNoteReplaceTypeIndex (const juce::String& name)
+{
+    const auto index = noteOrderNames (true).indexOf (name);
+    return index >= 0 ? index : noteOrderNames (false).indexOf (name);
+}
+
 } // namespace nubo

@@ -56,6 +56,8 @@ public:
     static juce::StringArray getNoteReplaceTypeList_WithoutSync();
     /** A note-order name of the other language in the current one; anything else unchanged. */
     static juce::String convertNoteOrderReplaceName_JA_EN (const juce::String& name);
+    /** The position of a note-order name in either language's list (its meaning), or -1. */
+    static int getNoteReplaceTypeIndex (const juce::String& name);
 
 private:
     Define_ChordName() = delete;

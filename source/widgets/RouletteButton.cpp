@@ -183,19 +183,27 @@ void RouletteButton::_createButtonComponent()
     const juce::MessageManagerLock mml;
     const juce::ScopedLock sl (m_lock);
 
-    for (auto* button : m_buttons)
+    // The cells there are stay and take the new records: the mouse sends the release of a press
+    // to the cell it pressed, which must still exist when the records change under it.
+    while (m_buttons.size() > m_maxVisibleNum)
     {
+        auto* button = m_buttons.getLast();
         button->setRouletButtonInfo (nullptr);
         removeChildComponent (button);
+        m_buttons.removeLast();
     }
 
-    m_buttons.clear();
+    for (auto* button : m_buttons)
+        button->setRouletButtonInfo (nullptr);
+
+    while (m_buttons.size() < m_maxVisibleNum)
+        addAndMakeVisible (m_buttons.add (new One_RouletButton_Comp (&m_lock)));
 
     const int recordCount = m_infos.size();
 
-    for (int k = 0; k < m_maxVisibleNum; ++k)
+    for (int k = 0; k < m_buttons.size(); ++k)
     {
-        auto* button = m_buttons.add (new One_RouletButton_Comp (&m_lock));
+        auto* button = m_buttons[k];
         button->setMouseCursor (m_cursor);
 
         if (recordCount > 0)
@@ -205,7 +213,7 @@ void RouletteButton::_createButtonComponent()
             info->m_component = button;
         }
 
-        addAndMakeVisible (button);
+        button->repaint();
     }
 }
 

@@ -229,7 +229,7 @@ TEST (PitchChordManagerState, ReadingAnEmptyRootNotifiesInReadingOrderWithDefaul
 
     const Events expected { "midiChannel=1", "chordName=Maj", "duration=BAR", "mainKey=0", "octave=0",
                             "chordRoot=0", "startPos=0", "lastStartPos=0", "velocity=0.79",
-                            "invertType=Normal", "rule=0", "noteOrder=Normal" };
+                            "invertType=Normal", "rule=0", "noteOrder=Normal", "saved=null" }; // the saved chord dropped
     EXPECT_EQ (l.events, expected);
     EXPECT_EQ (m.getChordRootPitchNum(), 0); // not 60
     EXPECT_EQ (m.getSavedPitchChordManager(), nullptr);
@@ -352,12 +352,24 @@ TEST (PitchChordManagerState, RoundTripsWithAndWithoutASavedChord)
     EXPECT_EQ (saved->getNoteReplaceOrder(), "Normal");
 
     // Both readings notified the same listener, the second naming the saved copy; the saved
-    // chord itself raised no saved-chord notification.
-    ASSERT_EQ (l.events.size(), 24u);
+    // chord itself raised no saved-chord notification, the manager one when it had it.
+    ASSERT_EQ (l.events.size(), 25u);
     EXPECT_EQ (l.senders.front(), &restored);
-    EXPECT_EQ (l.senders.back(), saved);
-    EXPECT_EQ (std::count (l.events.begin(), l.events.end(), "saved=set"), 0);
+    EXPECT_EQ (l.senders[23], saved);
     EXPECT_EQ (l.events[12 + 5], "chordRoot=50");
+    EXPECT_EQ (std::count (l.events.begin(), l.events.end(), "saved=set"), 1);
+    EXPECT_EQ (l.events.back(), "saved=set");
+    EXPECT_EQ (l.senders.back(), &restored);
+
+    // Read again without a saved chord: it is dropped and that is said; read once more: nothing
+    // to drop, nothing said.
+    l.events.clear();
+    restored.fromXMLString (plain.toXMLString());
+    EXPECT_EQ (restored.getSavedPitchChordManager(), nullptr);
+    EXPECT_EQ (l.events.back(), "saved=null");
+    l.events.clear();
+    restored.fromXMLString (plain.toXMLString());
+    EXPECT_EQ (std::count (l.events.begin(), l.events.end(), "saved=null"), 0);
 
     // The saved chord's text: its values only.
     const auto xml = nubo::SafeXml::parse (source.toXMLString());

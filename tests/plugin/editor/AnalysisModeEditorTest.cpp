@@ -126,4 +126,57 @@ TEST (AnalysisModeEditor, SaveAChordInAnalysisMode2AndCompareItWithAnother)
     dispatchPendingMessages();
 }
 
+TEST (AnalysisModeEditor, TheLowerKeyboardLetsGoOfASavedChordThatGoesAway)
+{
+    auto processor = startedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+    auto& editor = asEditor (created.get());
+    editor.getTopComponent().switchToMode (Mode::analysisMode2);
+    auto& panel = dynamic_cast<NuboChordComponent_AnalysisDouble&> (analysisPanel (editor, Mode::analysisMode2));
+    auto& lower = *panel.getSecondAnalysisKeyboard();
+
+    // A block whose Analysis Mode 2 section holds a chord but no saved one, and one that holds
+    // a saved D minor.
+    const auto withoutSaved = blockWithAnalysisChord (62, 0);
+    const auto withSaved = [] {
+        auto source = makeEditorProcessor();
+        PitchChordManager state (nullptr);
+        state.setChordRootPitchNum (62);
+        state.setChordName ("min");
+        state.setSavedPitchChordManager (new PitchChordManager (state));
+        source->getStateTexts().pitchAnalysisIIState = state.toXMLString();
+        return saveState (*source);
+    }();
+
+    const auto saveAChord = [&] {
+        panel.setSavedPitchChordManager (new PitchChordManager (panel));
+        ASSERT_EQ (lower.getTargetChordState(), panel.getSavedPitchChordManager());
+        snapshot (panel);
+    };
+
+    // Each way the saved chord goes away; the panel is painted after each.
+    saveAChord();
+    processor->setStateInformation (withoutSaved.getData(), (int) withoutSaved.getSize());
+    EXPECT_EQ (panel.getSavedPitchChordManager(), nullptr);
+    EXPECT_EQ (lower.getTargetChordState(), nullptr);
+    EXPECT_TRUE (lower.getTargetTones().isEmpty());
+    snapshot (panel);
+
+    saveAChord();
+    panel.setSavedPitchChordManager (nullptr);
+    EXPECT_EQ (lower.getTargetChordState(), nullptr);
+    snapshot (panel);
+
+    // A restore that brings another saved chord shows that one.
+    saveAChord();
+    processor->setStateInformation (withSaved.getData(), (int) withSaved.getSize());
+    ASSERT_NE (panel.getSavedPitchChordManager(), nullptr);
+    EXPECT_EQ (lower.getTargetChordState(), panel.getSavedPitchChordManager());
+    EXPECT_EQ (lower.getTargetTones(), (juce::Array<int> { 62, 65, 69 }));
+    snapshot (panel);
+
+    created.reset();
+    dispatchPendingMessages();
+}
+
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -169,6 +171,114 @@ TEST (EditorEndToEnd, HeldChordStopsWhenThePageChangesOrTheEditorCloses)
     created.reset();
     EXPECT_EQ (withoutTimes (runBlock (*processor)), offs);
     dispatchPendingMessages();
+}
+
+TEST (EditorEndToEnd, AChordButtonRebuiltWhileHeldStillEndsItsChord)
+{
+    // With the diatonic list the chord button's cells are rebuilt when the root changes. A press
+    // on a cell, a root change while it is held, then the release, delivered as the mouse
+    // delivers it: to the pressed cell, if it still exists.
+    const auto withRoot62 = blockWithRoot (62);
+    struct Case
+    {
+        const char* name;
+        std::function<void (NuboChord2AudioProcessor&, NuboChord2AudioProcessorEditor&)> changeRoot;
+    };
+    const Case cases[] = {
+        { "host restore",
+          [&] (auto& processor, auto&) { processor.setStateInformation (withRoot62.getData(), (int) withRoot62.getSize()); } },
+        { "MIDI-keyboard follower",
+          [] (auto& processor, auto& editor) {
+              editor.getTopComponent().getInformationPage().getKeyboardChordSelector().setChosenIndex (1, true);
+              runBlock (processor, { { 0, juce::MidiMessage::noteOn (2, 62, (juce::uint8) 90) } });
+              editor.followKeyboardNow();
+              runBlock (processor, { { 0, juce::MidiMessage::noteOff (2, 62) } });
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto processor = startedProcessor();
+        std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+        auto& editor = asEditor (created.get());
+        auto& panel = defaultPanelOf (editor);
+        auto& b = *panel._getChordButton_B();
+        b.getListChanger().applyList (0, b); // the key's diatonic chords
+        b.getListChanger().m_activeList = 0;
+
+        auto* cell = b.getButtonComponents()[0];
+        ASSERT_NE (cell, nullptr);
+        const juce::Component::SafePointer<One_RouletButton_Comp> pressed (cell);
+        cell->getRouletButtonInfo()->mouseEnter (cellEvent (*cell));
+        cell->getRouletButtonInfo()->mouseDown (cellEvent (*cell, leftButton));
+        Lines offs;
+
+        for (auto line : withoutTimes (runBlock (*processor)))
+            offs.push_back (line.replace (0, 7, "note-off"));
+
+        ASSERT_EQ (offs.size(), 3u);
+
+        c.changeRoot (*processor, editor);
+        ASSERT_EQ (panel.getChordRootPitchNum(), 62);
+
+        if (pressed != nullptr)
+            pressed->getRouletButtonInfo()->mouseUp (cellEvent (*pressed));
+
+        const auto after = withoutTimes (runBlock (*processor));
+
+        for (const auto& off : offs)
+            EXPECT_NE (std::find (after.begin(), after.end(), off), after.end()) << off;
+
+        created.reset();
+        dispatchPendingMessages();
+    }
+}
+
+TEST (EditorState, ARestoredNoteOrderIsFoundInEitherLanguage)
+{
+    EnglishAfterTest restoreEnglish;
+    const auto setLanguage = [] (int mode) {
+        Define_ChordName::m_laguageMode = mode;
+        PitchNameInfo::m_laguageMode = mode;
+    };
+    const auto namesIn = [&] (int mode) {
+        setLanguage (mode);
+        return Define_ChordName::getNoteReplaceTypeList_WithoutSync();
+    };
+    const auto japanese = namesIn (0), english = namesIn (1);
+    ASSERT_EQ (japanese.size(), english.size());
+
+    const struct
+    {
+        const juce::StringArray& saved;
+        int shownLanguage;
+        const juce::StringArray& shown;
+    } cases[] = { { japanese, 1, english }, { english, 0, japanese }, { english, 1, english }, { japanese, 0, japanese } };
+
+    for (const auto& c : cases)
+    {
+        setLanguage (c.shownLanguage);
+        auto processor = startedProcessor();
+        std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+        auto& panel = defaultPanelOf (asEditor (created.get()));
+
+        for (int i = c.saved.size(); --i >= 0;) // "Normal" last: a miss shows "Normal" anyway
+        {
+            auto source = makeEditorProcessor();
+            PitchChordManager state (nullptr);
+            state.setNoteOrderReplace (c.saved[i]);
+            source->getStateTexts().buttonModeState = state.toXMLString();
+            const auto block = saveState (*source);
+            processor->setStateInformation (block.getData(), (int) block.getSize());
+
+            EXPECT_EQ (panel.getNoteReplaceOrder(), c.saved[i]);
+            EXPECT_EQ (currentEntryName (*panel._getNoteOrderReplaceButton()), c.shown[i]) << c.saved[i];
+        }
+
+        created.reset();
+        dispatchPendingMessages();
+    }
 }
 
 TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)

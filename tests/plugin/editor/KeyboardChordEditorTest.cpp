@@ -107,4 +107,56 @@ TEST (KeyboardChordEditor, SettingAndPanelAreSavedAndComeBackWithTheEditorClosed
                (Lines { "note-off G3 vel 0 ch 1", "note-off B3 vel 0 ch 1", "note-off D4 vel 0 ch 1" }));
 }
 
+/** A block saved with "Scale degrees" playing Analysis Mode 1. */
+juce::MemoryBlock blockWithScaleDegreesOnAnalysis1()
+{
+    KeyboardEditorRig rig;
+    rig.choose (2);
+    rig.top().switchToMode (Mode::analysisMode1);
+    rig.ed().flushPendingStateCopy();
+    return saveState (*rig.processor);
+}
+
+TEST (KeyboardChordEditor, ARestoreWithTheEditorOpenMovesTheSwitchAndThePanelInUse)
+{
+    const auto scaleDegrees = blockWithScaleDegreesOnAnalysis1();
+    const auto off = saveState (*startedProcessor());
+
+    KeyboardEditorRig rig;
+    EXPECT_FALSE (rig.ed().isFollowingKeyboard());
+    rig.processor->setStateInformation (scaleDegrees.getData(), (int) scaleDegrees.getSize());
+    EXPECT_EQ (rig.selector().getChosenIndex(), 2);
+    EXPECT_TRUE (rig.ed().isFollowingKeyboard());
+
+    // The next mode switch keeps the restored choice and plays the panel now on show.
+    rig.top().switchToMode (Mode::circleOfFifthMode);
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordMode, 2);
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordPanel, 1);
+
+    rig.processor->setStateInformation (off.getData(), (int) off.getSize());
+    EXPECT_EQ (rig.selector().getChosenIndex(), 0);
+    EXPECT_FALSE (rig.ed().isFollowingKeyboard());
+    rig.top().switchToMode (Mode::analysisMode2);
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordMode, 0);
+}
+
+TEST (KeyboardChordEditor, OpeningAndClosingTheEditorChangeNothingSaved)
+{
+    const auto scaleDegrees = blockWithScaleDegreesOnAnalysis1();
+    auto processor = startedProcessor();
+    processor->setStateInformation (scaleDegrees.getData(), (int) scaleDegrees.getSize());
+    const auto before = saveState (*processor);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    dispatchPendingMessages();
+    EXPECT_EQ (saveState (*processor), before);
+    EXPECT_EQ (processor->getStateTextsCopy().keyboardChordPanel, 2);
+
+    editor.reset();
+    dispatchPendingMessages();
+    EXPECT_EQ (saveState (*processor), before);
+    EXPECT_EQ (withoutTimes (runBlock (*processor, { { 0, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) } })),
+               (Lines { "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1" }));
+}
+
 } // namespace

@@ -136,7 +136,13 @@ TEST_F (ModifierKeySelectorTest, FileContentsAreReadThroughTheSwapRule)
     const Case cases[] = {
         { "<S primary_key=\"2\" secondary_key=\"0\"/>", Key::SHIFT, Key::COMMAND },
         { "<S primary_key=\"1\" secondary_key=\"1\"/>", Key::COMMAND, Key::OPTION },
-        { "<S/>", Key::OPTION, Key::COMMAND },
+        // A missing or unreadable value is that key's own default (Mod 1 ⌘, Mod 2 ⌥).
+        { "<S/>", Key::COMMAND, Key::OPTION },
+        { "<S secondary_key=\"2\"/>", Key::COMMAND, Key::SHIFT },
+        { "<S primary_key=\"2\"/>", Key::SHIFT, Key::OPTION },
+        { "<S primary_key=\"shift\" secondary_key=\"0\"/>", Key::OPTION, Key::COMMAND }, // the value read wins the swap
+        { "<S primary_key=\"\" secondary_key=\"x1\"/>", Key::COMMAND, Key::OPTION },
+        { "<S primary_key=\"1\" secondary_key=\"2.5\"/>", Key::OPTION, Key::COMMAND },
         { "<S primary_key=\"0\" secondary_key=\"7\"/>", Key::COMMAND, Key::NONE },
         { "<S primary_key=\"99999999999999\" secondary_key=\"-1\"/>", Key::OPTION, Key::NONE }, // none, then none swaps
         { "<S primary_key=\"1", Key::COMMAND, Key::OPTION },                                    // corrupt: defaults

@@ -1,5 +1,6 @@
 #include "core/export/ScopedTempFolder.h"
 #include "plugin/panels/PanelTestSupport.h"
+#include "theory/PitchNameInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,41 @@ TEST (ChordButton, DragBeyondTenPixelsExportsTheChordAndStartsAFileDrag)
     rig.selector.setPrimaryKey (ModifierKeySelector::NONE);
     drag (leftButton, 12.0f);
     EXPECT_EQ (dragged.size(), 2);
+}
+
+TEST (ChordButton, AnExportThatCannotBeWrittenSaysSoInBothLanguages)
+{
+    struct EnglishAfterTest
+    {
+        ~EnglishAfterTest() { PitchNameInfo::m_laguageMode = 1; }
+    } englishAfterTest;
+    ScopedTempFolder folder;
+    ChordButtonRig rig;
+    auto& b = rig.buttonB();
+    const auto blocker = folder / "not a folder";
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    b.setExportFolder (blocker.getChildFile ("exports")); // cannot be made: a file is in the way
+    juce::Array<juce::File> dragged;
+    b.setExternalDragFunction ([&dragged] (const juce::File& f, juce::Component&) { dragged.add (f); });
+
+    const auto dragOut = [&] {
+        rig.record ("Maj").mouseDown (cellEvent (rig.cell ("Maj"), leftButton | command));
+        rig.record ("Maj").mouseDrag (cellEvent (rig.cell ("Maj"), leftButton | command, { 40.0f, 5.0f }, juce::Point<float> { 5.0f, 5.0f }));
+        return rig.strip.newest();
+    };
+
+    EXPECT_EQ (dragOut(), "Export failed : the file could not be written");
+    PitchNameInfo::m_laguageMode = 0;
+    EXPECT_EQ (dragOut(), utf8Text (u8"書き出せませんでした : ファイルを保存できません"));
+    PitchNameInfo::m_laguageMode = 1;
+    EXPECT_TRUE (dragged.isEmpty());
+
+    // A drag that writes posts no failure.
+    b.setExportFolder (folder.folder);
+    rig.strip.addNotificationText ("before");
+    dragOut();
+    EXPECT_EQ (dragged.size(), 1);
+    EXPECT_EQ (rig.strip.newest(), "before");
 }
 
 TEST (ChordButton, CellsOfChordsOutsideTheKeyUseTheDarkFace)

@@ -135,7 +135,7 @@ TEST (ChordPanel, RestoreSyncMovesEveryRouletteToTheState)
     p.syncInitializeInformationArea();
 
     EXPECT_EQ (currentEntryName (*p._getCurrentOctaveButton()), "-2");
-    EXPECT_EQ (currentEntryName (*p._getCurentChordRootButton()), utf8Text ("C＃"));
+    EXPECT_EQ (currentEntryName (*p._getCurentChordRootButton()), utf8Text (u8"C＃"));
     EXPECT_EQ (currentEntryName (*p._getCurrentChordNameButton()), "m7");
     EXPECT_EQ (currentEntryName (*p._getVelocityButtonComp()), "101");
     EXPECT_EQ (currentEntryName (*p._getMidiChannelButtonComp()), "10");
@@ -157,8 +157,8 @@ TEST (ChordPanel, LanguageSwitchRelabelsAndPosts)
     Define_ChordName::m_laguageMode = 0;
     PitchNameInfo::m_laguageMode = 0;
     p.updateLanguage();
-    EXPECT_EQ (rig.strip.newest(), " Language : " + utf8Text ("日本語"));
-    EXPECT_EQ (currentEntryName (*p._getChordInvertTypeButton()), utf8Text ("基本形"));
+    EXPECT_EQ (rig.strip.newest(), " Language : " + utf8Text (u8"日本語"));
+    EXPECT_EQ (currentEntryName (*p._getChordInvertTypeButton()), utf8Text (u8"基本形"));
 
     Define_ChordName::m_laguageMode = 1;
     PitchNameInfo::m_laguageMode = 1;
@@ -177,7 +177,7 @@ TEST (ChordPanel, ReactionsToChordStateChanges)
     EXPECT_EQ (rig.strip.newest(), "Octave Offset : -1");
 
     p.setChordRootPitchNum (61);
-    EXPECT_EQ (rig.strip.newest(), " Chord Root : " + utf8Text ("C＃"));
+    EXPECT_EQ (rig.strip.newest(), " Chord Root : " + utf8Text (u8"C＃"));
 
     p.setChordInvertType ("Inversion 1", true);
     EXPECT_EQ (rig.strip.newest(), " Chord Inversion : Inversion 1");

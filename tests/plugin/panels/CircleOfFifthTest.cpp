@@ -18,8 +18,8 @@ juce::Rectangle<int> boundsOf (juce::Component* c)
     return c != nullptr ? c->getBounds() : juce::Rectangle<int> { -1, -1, -1, -1 };
 }
 
-const juce::String sharp = nubo::utf8Text ("＃");
-const juce::String flat = nubo::utf8Text ("♭");
+const juce::String sharp = nubo::utf8Text (u8"＃");
+const juce::String flat = nubo::utf8Text (u8"♭");
 
 //==============================================================================
 TEST (CircleOfFifthWheel, StartsWithFifthsOrderCAtTheTopAndStyleZero)

@@ -46,7 +46,7 @@ TEST (PianoRoll, MarksTagsAndIntervalsOfAChord)
     rig.panel->setNoteOrderReplace ("Top");
     EXPECT_EQ (keys.getKeyMarking ("C").mark, Mark::omitted);
     EXPECT_EQ (keys.getKeyMarking ("G").mark, Mark::tone);
-    rig.panel->setNoteOrderReplace (utf8Text ("標準"));
+    rig.panel->setNoteOrderReplace (utf8Text (u8"標準"));
     EXPECT_EQ (keys.getKeyMarking ("C").mark, Mark::bass);
 
     // An empty chord marks nothing.
@@ -61,7 +61,7 @@ TEST (PianoRoll, ScaleFacesAndFunctionsFollowTheMainKey)
     auto& keys = keyboardOf (rig);
     rig.panel->setMainKey (2); // D major
 
-    EXPECT_EQ (keys.getKeyMarking (utf8Text ("C＃")).function, PitchNameInfo::getLeadingString());
+    EXPECT_EQ (keys.getKeyMarking (utf8Text (u8"C＃")).function, PitchNameInfo::getLeadingString());
     EXPECT_EQ (keys.getKeyMarking ("G").function, PitchNameInfo::getSubDominantString());
     EXPECT_EQ (keys.getKeyMarking ("A").function, PitchNameInfo::getDominantString());
     EXPECT_EQ (keys.getKeyMarking ("D").function, PitchNameInfo::getTonicString());
@@ -73,7 +73,7 @@ TEST (PianoRoll, ScaleFacesAndFunctionsFollowTheMainKey)
     {
         if (record->m_name == "C")
             c = record;
-        if (record->m_name == utf8Text ("F＃"))
+        if (record->m_name == utf8Text (u8"F＃"))
             fSharp = record;
     }
 
@@ -109,7 +109,7 @@ TEST (PianoRoll, PaintedKeysShowFacesAndMarks)
     EXPECT_TRUE (near (lowPixel ("C"), RYBColorHelper::m_NuboChord_PitchColor_ChordBaseTone.colour)) << rgbOf (lowPixel ("C"));
     EXPECT_TRUE (near (lowPixel ("E"), RYBColorHelper::m_NuboChord_PitchColor_ChordTone.colour)) << rgbOf (lowPixel ("E"));
     EXPECT_TRUE (near (lowPixel ("D"), RYBColorHelper::m_white_A_Col.colour)) << rgbOf (lowPixel ("D"));
-    EXPECT_TRUE (near (highPixel (utf8Text ("C＃")), RYBColorHelper::m_Dark_A_Col.colour)) << rgbOf (highPixel (utf8Text ("C＃")));
+    EXPECT_TRUE (near (highPixel (utf8Text (u8"C＃")), RYBColorHelper::m_Dark_A_Col.colour)) << rgbOf (highPixel (utf8Text (u8"C＃")));
 
     rig.panel->setChordInvertType ("Inversion 1", true);
     const auto inverted = snapshot (keys);

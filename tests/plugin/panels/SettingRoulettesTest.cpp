@@ -88,9 +88,9 @@ TEST (SettingRoulettes, ChordRootStepsWithClicksAndIsSpelledByTheRule)
 
     auto* r = static_cast<Base::_nuboChord_CurrentChordRootButton*> (&root);
     p.setPitchNameRoule (PitchChordManager::PITCHNAME_ROULE_FLAT);
-    EXPECT_EQ (r->getShownText (utf8Text ("C＃")), utf8Text ("D♭"));
+    EXPECT_EQ (r->getShownText (utf8Text (u8"C＃")), utf8Text (u8"D♭"));
     p.setPitchNameRoule (PitchChordManager::PITCHNAME_ROULE_SHARP);
-    EXPECT_EQ (r->getShownText (utf8Text ("C＃")), utf8Text ("C＃"));
+    EXPECT_EQ (r->getShownText (utf8Text (u8"C＃")), utf8Text (u8"C＃"));
 }
 
 TEST (SettingRoulettes, PopUpsListEveryEntryTickTheCurrentOneAndApplyTheChoice)
@@ -127,8 +127,8 @@ TEST (SettingRoulettes, PopUpsListEveryEntryTickTheCurrentOneAndApplyTheChoice)
     const auto keyMenu = key.createPopupMenu();
     for (juce::PopupMenu::MenuItemIterator it (keyMenu); it.next();)
         keys.add (it.getItem().text);
-    EXPECT_TRUE (keys.contains (utf8Text ("E♭")));
-    EXPECT_FALSE (keys.contains (utf8Text ("D＃")));
+    EXPECT_TRUE (keys.contains (utf8Text (u8"E♭")));
+    EXPECT_FALSE (keys.contains (utf8Text (u8"D＃")));
 
     auto& inversion = *static_cast<Base::_nuboChord_ChordInvertTypeButton*> (p._getChordInvertTypeButton());
     inversion.applyPopupResult (256 + 1);
