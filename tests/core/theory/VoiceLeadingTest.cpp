@@ -241,7 +241,7 @@ TEST (VoiceLeading, ExactlyOptimalOnSmallCasesByBruteForce)
     };
     const Case cases[] = {
         { cadenceInC(), {} },
-        { { chordOf ("D", "m7"), chordOf ("G", "7"), chordOf ("C", u8"△7"), chordOf ("A", "7Add¯9") }, {} },
+        { { chordOf ("D", "m7"), chordOf ("G", "7"), chordOf ("C", u8"△7"), chordOf ("A", u8"7Add¯9") }, {} },
         { { chordOf ("C", "Maj", 3, 0), chordOf ("A", "min"), chordOf ("F", "Add9"), chordOf ("G", "sus4"), chordOf ("C", "Maj") }, { false, false, true } },
         { { chordOf ("A", "min"), chordOf (u8"B♭", "Maj", 1, 1), chordOf ("E", "7"), chordOf ("A", "min") }, { false, true } },
         { { chordOf (u8"E♭", "Maj"), chordOf ("C", "min"), chordOf (u8"A♭", "Maj"), chordOf (u8"B♭", "7") }, {} },
