@@ -95,7 +95,7 @@ TEST (HeldNoteRecorder, ReaderNeverSeesAHalfWrittenRecord)
         std::mt19937 random (3);
         int current = 0;
 
-        for (int block = 0; block < 20000; ++block)
+        for (int block = 0; block < 100000; ++block)
         {
             const int next = (int) (random() % 4);
             juce::MidiBuffer midi;

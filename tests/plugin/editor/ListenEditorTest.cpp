@@ -253,6 +253,30 @@ TEST (ListenEditor, TheSwitchListensAndPostsWhatIsPlayed)
     EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordMode, 0);
 }
 
+// The setting is saved with the project; an editor opened on it listens at once.
+TEST (ListenEditor, ListeningIsSavedAndAnEditorOpenedOnItListens)
+{
+    juce::MemoryBlock block;
+    {
+        ListenRig rig;
+        block = saveState (*rig.processor);
+    }
+
+    auto processor = startedProcessor();
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (processor->getStateTextsCopy().keyboardChordMode, listenMode);
+    runBlock (*processor, { { 0, on (57) }, { 0, on (60) }, { 0, on (64) }, { 0, on (67) } });
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    auto& ed = asEditor (editor.get());
+    EXPECT_TRUE (ed.isListening());
+    EXPECT_EQ (ed.getTopComponent().getInformationPage().getKeyboardChordSelector().getChosenMode(), listenMode);
+    ed.listenNow(); // keys held before the editor opened are named too
+    EXPECT_EQ (ed.getTopComponent().getNotificationText().getHistory().front(), " Played : Am7");
+    editor.reset();
+    dispatchPendingMessages();
+}
+
 // Analysis Mode 1: E3 C4 G4 played through processBlock is drawn as C major over E, as a built
 // chord is drawn: bass mark red on E3, root mark blue on C4, a tone mark on G4, the fifth bracket
 // C4–G4, the name in the box; held keys of no chord are drawn plainly.
