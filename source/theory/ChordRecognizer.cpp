@@ -108,11 +108,11 @@ namespace
         if (sa.numClasses != sb.numClasses)
             return sa.numClasses < sb.numClasses;
 
-        if (a.chordType != b.chordType)
-            return a.chordType < b.chordType;
-
         if (keyGiven && a.diatonic != b.diatonic)
             return a.diatonic;
+
+        if (a.chordType != b.chordType)
+            return a.chordType < b.chordType;
 
         return wrapIndex (a.rootClass - a.bassClass, 12) < wrapIndex (b.rootClass - b.bassClass, 12);
     }

@@ -59,13 +59,14 @@ struct ChordReading
       before it leave equal:
       1. the reading whose root is the bass;
       2. fewer omitted tones;
-      3. the simpler chord type: fewer tones, then the earlier entry of the table (triads, then
-         sevenths, ninths, elevenths, thirteenths);
-      4. a reading diatonic to the main key (all its tones on the key's major scale), when a key
-         is given;
-      5. the lower root counted up from the bass (a stable last resort).
+      3. the simpler chord type: fewer tones;
+      4. a reading diatonic to the main key (all its tones, the omitted fifth too, on the key's
+         major scale), when a key is given: C E♭ B♭ reads as Cm7¯5 without its fifth in D♭ major
+         (its seventh degree), as Cm7 without its fifth in any other key;
+      5. the earlier entry of the table (triads, then sevenths, ninths, elevenths, thirteenths);
+      6. the lower root counted up from the bass (a stable last resort).
     Two table entries sound alike as pitch classes ("Add¯11" is a major triad with its third
-    doubled, "7Add¯11" a dominant seventh): their cost and rule 3 make the plain name win.
+    doubled, "7Add¯11" a dominant seventh): their cost makes the plain name win.
 
     Works on fixed storage: no allocation, so the message thread may call it at any rate.
 */

@@ -189,6 +189,13 @@ TEST (ChordRecognizer, DiatonicFlagFollowsTheKey)
     EXPECT_TRUE (ChordRecognizer::recognise (pitches, 7).best().diatonic);  // D7 in G major
     EXPECT_FALSE (ChordRecognizer::recognise (pitches, 0).best().diatonic); // F# is not in C major
     EXPECT_FALSE (ChordRecognizer::recognise (pitches).best().diatonic);    // no key given
+
+    // The key decides between readings that hold the same notes: C E♭ B♭ without a fifth is the
+    // seventh degree of D♭ major (Cm7¯5) and the sixth of E♭ major (Cm7).
+    const auto shell = pitchesOf ("C4 Eb4 Bb4");
+    EXPECT_EQ (ChordRecognizer::describe (ChordRecognizer::recognise (shell, 1), plainNames), juce::String (juce::CharPointer_UTF8 (u8"Cm7¯5")));
+    EXPECT_EQ (ChordRecognizer::describe (ChordRecognizer::recognise (shell, 3), plainNames), "Cm7");
+    EXPECT_EQ (ChordRecognizer::describe (ChordRecognizer::recognise (shell), plainNames), "Cm7");
 }
 
 TEST (ChordRecognizer, InversionThatPutsTheBassLowest)
