@@ -76,8 +76,23 @@ juce::Rectangle<int> InformationPanel::ExportKindSelector::getBoundsOfKind (Expo
 
 //==============================================================================
 InformationPanel::KeyboardChordSelector::KeyboardChordSelector()
-    : OptionStrip (3, getModeName, getTitle)
+    : OptionStrip (
+        numOptions, [] (int option) { return getModeName (modeOfOption (option)); }, getTitle)
 {
+}
+
+int InformationPanel::KeyboardChordSelector::modeOfOption (int option) noexcept
+{
+    return option >= 0 && option < numOptions ? shownModes[option] : 0;
+}
+
+int InformationPanel::KeyboardChordSelector::optionOfMode (int mode) noexcept
+{
+    for (int i = 0; i < numOptions; ++i)
+        if (shownModes[i] == mode)
+            return i;
+
+    return 0;
 }
 
 juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
@@ -90,6 +105,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
                 return utf8Text (u8"キーごとにコード");
             case 2:
                 return utf8Text (u8"音階の度数");
+            case 4:
+                return utf8Text (u8"リッスン");
             default:
                 return utf8Text (u8"オフ");
         }
@@ -101,6 +118,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
             return "Chord per key";
         case 2:
             return "Scale degrees";
+        case 4:
+            return "Listen";
         default:
             return "Off";
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 #include "editor/ExportKindSetting.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/OptionStrip.h"
@@ -38,13 +40,26 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportKindSelector)
     };
 
-    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees" (index = the mode). */
+    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees", "Listen". The options
+        stand in the order of shownModes; getModeName and the editor speak in modes. */
     class KeyboardChordSelector final : public OptionStrip
     {
     public:
+        /** The mode of each option, left to right. */
+        static constexpr int shownModes[] = { 0, 1, 2, 4 };
+        static constexpr int numOptions = (int) std::size (shownModes);
+
         KeyboardChordSelector();
         static juce::String getModeName (int mode);
         static juce::String getTitle();
+
+        /** The mode of an option (0 "Off" for any other index). */
+        static int modeOfOption (int option) noexcept;
+        /** The option of a mode (0 "Off" for a mode the switch does not show). */
+        static int optionOfMode (int mode) noexcept;
+
+        int getChosenMode() const noexcept { return modeOfOption (getChosenIndex()); }
+        void setChosenMode (int mode, bool notify) { setChosenIndex (optionOfMode (mode), notify); }
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardChordSelector)

@@ -5,6 +5,7 @@
 #include "theory/Define_PitchName.h"
 
 #include "panels/CircleOfFifthWheel.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/FontManager.h"
 #include "widgets/RYBColor.h"
@@ -71,12 +72,15 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
 
     // A MIDI keyboard plays the set-up of the panel in use: the one saved until another mode is
     // shown, then the panel on show. The switch and the panel came with the load above.
-    m_top.getInformationPage().getKeyboardChordSelector().onChange = [this] (int mode) { setKeyboardChordMode (mode); };
+    m_top.getInformationPage().getKeyboardChordSelector().onChange = [this] (int option) {
+        setKeyboardChordMode (nubo::InformationPanel::KeyboardChordSelector::modeOfOption (option));
+    };
     m_top.onModeShown = [this] (nubo::NuboChordComponent_Top::Mode mode) {
         m_panelInUse = juce::jlimit (0, 3, static_cast<int> (mode));
-        setKeyboardChordMode (m_top.getInformationPage().getKeyboardChordSelector().getChosenIndex());
+        setKeyboardChordMode (m_top.getInformationPage().getKeyboardChordSelector().getChosenMode());
     };
     m_followedChordCount = m_processor.getKeyboardChordPlayer().getPlayedChordCount();
+    m_playedChords.addListener (this);
 
     // A new wheel style is part of the state too.
     if (auto* wheel = circleOfFifthWheel())
@@ -91,6 +95,8 @@ NuboChord2AudioProcessorEditor::~NuboChord2AudioProcessorEditor()
     nubo::FontManager::clearCache();
 
     m_stateWatcher.cancelPendingUpdate();
+    m_listenPoller.stopTimer();
+    m_playedChords.removeListener (this);
 
     for (auto* panel : m_top.getAllPanels())
     {
@@ -239,8 +245,8 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
 
     // The MIDI-keyboard switch and the panel it plays, shown as saved (nothing is written back).
     m_panelInUse = juce::jlimit (0, 3, texts.keyboardChordPanel);
-    m_top.getInformationPage().getKeyboardChordSelector().setChosenIndex (texts.keyboardChordMode, false);
-    runKeyboardFollower (texts.keyboardChordMode != 0);
+    m_top.getInformationPage().getKeyboardChordSelector().setChosenMode (texts.keyboardChordMode, false);
+    runKeyboardFollower (texts.keyboardChordMode);
 
     repaint();
 }
@@ -248,15 +254,63 @@ void NuboChord2AudioProcessorEditor::loadPicthChordInfoFromPlugin()
 void NuboChord2AudioProcessorEditor::setKeyboardChordMode (int mode)
 {
     m_processor.setKeyboardChordSetting (mode, m_panelInUse);
-    runKeyboardFollower (mode != 0);
+    runKeyboardFollower (mode);
 }
 
-void NuboChord2AudioProcessorEditor::runKeyboardFollower (bool run)
+void NuboChord2AudioProcessorEditor::runKeyboardFollower (int mode)
 {
-    if (! run)
+    const auto chosen = nubo::keyboardChordModeFromInt (mode);
+
+    if (! nubo::playsChords (chosen))
         m_keyboardFollower.stopTimer();
     else if (! m_keyboardFollower.isTimerRunning())
         m_keyboardFollower.startTimerHz (20);
+
+    if (chosen == nubo::KeyboardChordMode::listen)
+    {
+        if (! m_listenPoller.isTimerRunning())
+        {
+            m_playedChords.reset();
+            m_listenPoller.startTimerHz (30);
+        }
+    }
+    else if (m_listenPoller.isTimerRunning())
+    {
+        m_listenPoller.stopTimer();
+
+        for (auto mode2 : { Mode::analysisMode1, Mode::analysisMode2 })
+            if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (m_top.getPanel (mode2)))
+                analysis->clearPlayedChord();
+    }
+}
+
+void NuboChord2AudioProcessorEditor::listenStep()
+{
+    auto* panel = m_top.getVisiblePanel();
+    m_playedChords.poll (juce::Time::getMillisecondCounterHiRes(), panel != nullptr ? nubo::pitchClassOf (panel->getMainKey()) : -1);
+}
+
+void NuboChord2AudioProcessorEditor::heldChordChanged (const nubo::PlayedChord& chord)
+{
+    // Released keys leave the last chord on show.
+    if (chord.pitches.isEmpty())
+        return;
+
+    for (auto mode : { Mode::analysisMode1, Mode::analysisMode2 })
+        if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (m_top.getPanel (mode)))
+            analysis->showPlayedChord (chord.pitches, chord.result);
+
+    juce::StringArray names;
+
+    if (auto* analysis = dynamic_cast<nubo::NuboChordComponent_Analysis*> (m_top.getVisiblePanel()))
+        names = analysis->spelledPitchNames();
+    else if (auto* panel = m_top.getVisiblePanel())
+        for (int pc = 0; pc < 12; ++pc)
+            names.add (panel->getPitchNameStringByPitchNameRoule (nubo::Define_PitchName::getPitchClassName (pc, false)));
+    else
+        names = nubo::Define_PitchName::getPitchNameArray (false);
+
+    m_top.getNotificationText().addNotificationText (" Played : " + nubo::ChordRecognizer::describe (chord.result, names));
 }
 
 void NuboChord2AudioProcessorEditor::followKeyboard()

@@ -4,6 +4,7 @@
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "performance/PitchChordManager.h"
+#include "performance/PlayedChordWatcher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,6 +52,7 @@ private:
 */
 class NuboChord2AudioProcessorEditor final : public juce::AudioProcessorEditor
     , public PanelStateExchange
+    , private nubo::PlayedChordWatcher::Listener
 {
 public:
     explicit NuboChord2AudioProcessorEditor (NuboChord2AudioProcessor& owner,
@@ -80,6 +82,13 @@ public:
     void followKeyboardNow() { followKeyboard(); }
     /** Whether the follower runs (it does while a MIDI keyboard plays chords). */
     bool isFollowingKeyboard() const { return m_keyboardFollower.isTimerRunning(); }
+
+    /** While the MIDI-keyboard switch is on "Listen": names the notes held at the MIDI input.
+        Listeners added here get every change of the held chord and every released chord. */
+    nubo::PlayedChordWatcher& getPlayedChordWatcher() noexcept { return m_playedChords; }
+    /** The listening poll's step (message thread; runs about 30 times a second while listening). */
+    void listenNow() { listenStep(); }
+    bool isListening() const noexcept { return m_listenPoller.isTimerRunning(); }
 
     /** Copies the panels' states into the processor now if a change is waiting to be copied. */
     void flushPendingStateCopy();
@@ -137,10 +146,28 @@ private:
         NuboChord2AudioProcessorEditor& editor;
     };
 
-    /** The user's choice on the switch: saved with the panel in use, and the follower runs. */
+    /** Polls the held notes while listening. */
+    class ListenPoller final : public juce::Timer
+    {
+    public:
+        explicit ListenPoller (NuboChord2AudioProcessorEditor& e)
+            : editor (e)
+        {}
+        ~ListenPoller() override { stopTimer(); }
+        void timerCallback() override { editor.listenStep(); }
+
+    private:
+        NuboChord2AudioProcessorEditor& editor;
+    };
+
+    /** The user's choice on the switch: saved with the panel in use, and the follower (or the
+        listening poll) runs. */
     void setKeyboardChordMode (int mode);
-    void runKeyboardFollower (bool run);
+    void runKeyboardFollower (int mode);
     void followKeyboard();
+    void listenStep();
+    /** Posts the held chord to the strip and shows it on the analysis keyboards. */
+    void heldChordChanged (const nubo::PlayedChord& chord) override;
 
     NuboChord2AudioProcessor& m_processor;
     nubo::NuboChordComponent_Top m_top;
@@ -150,6 +177,8 @@ private:
     int m_layoutCount = 0;
     PanelStateWatcher m_stateWatcher { *this };
     KeyboardFollower m_keyboardFollower { *this };
+    nubo::PlayedChordWatcher m_playedChords { m_processor.getHeldNotes() };
+    ListenPoller m_listenPoller { *this };
     juce::uint32 m_followedChordCount = 0;
     int m_panelInUse = 0;
 

@@ -56,7 +56,7 @@ bool KeyboardChordPlayer::needsProcessing (const juce::MidiBuffer& midi) const n
     if (midi.isEmpty())
         return false;
 
-    return tables[(size_t) front].mode != KeyboardChordMode::off || activeKeys > 0;
+    return playsChords (tables[(size_t) front].mode) || activeKeys > 0;
 }
 
 bool KeyboardChordPlayer::writeEvent (const juce::uint8* bytes, int size, int time) noexcept
@@ -182,7 +182,7 @@ void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) no
         return;
 
     const auto& table = tables[(size_t) front];
-    const bool playing = table.mode != KeyboardChordMode::off;
+    const bool playing = playsChords (table.mode);
 
     // Room for the chords: the buffer's storage less every incoming event (an upper bound of what
     // passes through).

@@ -17,8 +17,16 @@ enum class KeyboardChordMode : int
     /** Each key plays the current chord type with that key as its root. */
     chordPerKey = 1,
     /** The white keys play the key's diatonic chords on degrees I to VII; black keys pass through. */
-    scaleDegrees = 2
+    scaleDegrees = 2,
+    /** Incoming MIDI passes through unchanged and the held notes are named as a chord. */
+    listen = 4
 };
+
+/** Whether keys of this mode become chords (the other modes pass every key through). */
+constexpr bool playsChords (KeyboardChordMode mode) noexcept
+{
+    return mode == KeyboardChordMode::chordPerKey || mode == KeyboardChordMode::scaleDegrees;
+}
 
 /** The chord every key (note number) plays: computed on the message thread, read by the audio thread. */
 struct KeyboardChordTable

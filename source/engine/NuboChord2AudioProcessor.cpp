@@ -80,6 +80,9 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     for (auto channel = numInputs; channel < numOutputs; ++channel)
         audio.clear (channel, 0, numSamples);
 
+    // What the player's hands hold, before anything rewrites the block (read-only, fixed storage).
+    heldNotes.process (midi);
+
     if (! midiOutputEnabled)
     {
         // Nothing will ever drain the scheduler: do not let it grow for the instance's life.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HeldNoteRecorder.h"
 #include "engine/KeyboardChordPlayer.h"
 #include "engine/MidiMessageManager.h"
 #include "engine/PluginStateFormat.h"
@@ -89,6 +90,9 @@ public:
         the audio thread (any thread but the audio thread). */
     void publishKeyboardChordsFromTexts();
     const nubo::KeyboardChordPlayer& getKeyboardChordPlayer() const noexcept { return keyboardChords; }
+    /** The notes held at the MIDI input, per channel, as the last block left them (read from any
+        thread; the audio thread records them from every block's incoming MIDI). */
+    const nubo::HeldNoteRecorder& getHeldNotes() const noexcept { return heldNotes; }
 
     int editorWidth = 647;
     int editorHeight = 400;
@@ -118,6 +122,7 @@ private:
     bool editorReloadPending = false;
     EditorReloader editorReloader { *this };
     nubo::KeyboardChordPlayer keyboardChords;
+    nubo::HeldNoteRecorder heldNotes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessor)
 };

@@ -152,7 +152,7 @@ void applyDocument (const juce::XmlElement& document, PluginStateTexts& state)
     const auto* keyboard = SafeXml::findChildIgnoreCase (document, keyboardChordsTag);
     const auto mode = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardModeAttribute, 0) : 0;
     const auto panel = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardPanelAttribute, 0) : 0;
-    state.keyboardChordMode = mode >= 0 && mode <= 2 ? mode : 0;
+    state.keyboardChordMode = (mode >= 0 && mode <= 2) || mode == 4 ? mode : 0;
     state.keyboardChordPanel = panel >= 0 && panel <= 3 ? panel : 0;
 }
 

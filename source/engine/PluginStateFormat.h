@@ -17,8 +17,9 @@ struct PluginStateTexts
     juce::String chordProgressionState;
     int circleOfFifthStyle = 0;
     int circleOfFifthStyleDivNum = 2;
-    /** How a MIDI keyboard plays chords (0 off, 1 a chord per key, 2 scale degrees) and which
-        editor mode's chord set-up it plays (0 Default, 1 Circle Of Fifth, 2 and 3 Analysis). */
+    /** How a MIDI keyboard plays chords (0 off, 1 a chord per key, 2 scale degrees, 4 listen: the
+        held notes are named, nothing is played) and which editor mode's chord set-up it plays
+        (0 Default, 1 Circle Of Fifth, 2 and 3 Analysis). */
     int keyboardChordMode = 0;
     int keyboardChordPanel = 0;
 

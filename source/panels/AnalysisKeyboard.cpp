@@ -1,6 +1,7 @@
 #include "panels/AnalysisKeyboard.h"
 
 #include "common/ValueLimits.h"
+#include "panels/NuboChordComponent_Analysis.h"
 #include "panels/SettingRoulettes.h"
 #include "theory/Define_PitchName.h"
 #include "theory/PitchNameInfo.h"
@@ -76,6 +77,10 @@ Keyboard::_nuboChord_PitchNameAnalysisButton (Base* panel)
     setVisibleNum (startVisibleKeys, true, false);
     setCurrentStartIndexFromButtonName ("57", true, false);
     setOnMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    m_nameBoxTarget.setAlwaysOnTop (true);
+    m_nameBoxTarget.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addChildComponent (m_nameBoxTarget);
 }
 
 Keyboard::~_nuboChord_PitchNameAnalysisButton() = default;
@@ -98,18 +103,54 @@ One_RouletButton_Info* Keyboard::recordOfPitch (int pitch) const
 
 void Keyboard::updateTargetChordTone (PitchChordManager* manager, juce::Array<int> tones)
 {
+    // A played chord stays on show while the target chord is the same (a scroll hands it in again).
+    if (m_showingPlayed && (manager != m_target || tones != m_targetTones))
+        m_showingPlayed = false;
+
+    m_targetTones = tones;
+    m_target = manager;
+    rebuildOverlay();
+}
+
+void Keyboard::showPlayedChord (juce::Array<int> pitches, int rootClass, const juce::String& name)
+{
+    pitches.sort();
+    m_playedTones = pitches;
+    m_playedRoot = rootClass >= 0 && rootClass < 12 ? rootClass : -1;
+    m_playedName = name;
+    m_showingPlayed = true;
+    rebuildOverlay();
+}
+
+void Keyboard::clearPlayedChord()
+{
+    if (! m_showingPlayed)
+        return;
+
+    m_showingPlayed = false;
+    rebuildOverlay();
+}
+
+void Keyboard::rebuildOverlay()
+{
     m_fifthPairs.clear();
     m_minorThirdPairs.clear();
     m_majorThirdPairs.clear();
     m_octavePairs.clear();
     m_targetKeys.clear();
 
-    m_targetTones = tones;
-    m_target = manager;
+    const auto& tones = m_showingPlayed ? m_playedTones : m_targetTones;
 
-    for (auto tone : m_targetTones)
+    for (auto tone : tones)
         if (auto* record = recordOfPitch (tone))
             m_targetKeys.add (record);
+
+    placeNameBoxTarget();
+    repaint();
+
+    // Held keys that name no chord are shown plainly: no brackets, no bars.
+    if (m_showingPlayed && m_playedRoot < 0)
+        return;
 
     const struct
     {
@@ -128,8 +169,51 @@ void Keyboard::updateTargetChordTone (PitchChordManager* manager, juce::Array<in
                 kind.pairs->emplace_back (lower, upper, info.distance, info.tones);
         }
     }
+}
 
-    repaint();
+juce::String Keyboard::getNameBoxText() const
+{
+    if (m_showingPlayed)
+        return m_playedName;
+
+    return m_target != nullptr ? m_target->getFullChordName() : juce::String();
+}
+
+juce::Rectangle<int> Keyboard::getNameBoxBounds() const
+{
+    const auto name = getNameBoxText();
+
+    if (name.isEmpty())
+        return {};
+
+    const auto& font = FontManager::getFont (FontManager::MIG1BT, 14, juce::Font::plain, 0.0f);
+    const int tw = juce::jmin ((int) std::ceil (font.getStringWidthFloat (name)), getWidth());
+    const int th = juce::jmin ((int) std::ceil (font.getHeight()), getHeight());
+    return { 2, 2, tw + 4, th + 4 };
+}
+
+void Keyboard::placeNameBoxTarget()
+{
+    m_nameBoxTarget.setBounds (getNameBoxBounds());
+    m_nameBoxTarget.setVisible (m_showingPlayed && ! m_nameBoxTarget.getBounds().isEmpty());
+}
+
+void Keyboard::resized()
+{
+    _nuboChord_PitchNamePianoRollButton::resized();
+    placeNameBoxTarget();
+}
+
+void Keyboard::NameBoxTarget::mouseUp (const juce::MouseEvent& e)
+{
+    if (getLocalBounds().contains (e.getPosition()))
+        keyboard.nameBoxClicked();
+}
+
+void Keyboard::nameBoxClicked()
+{
+    if (auto* panel = dynamic_cast<NuboChordComponent_Analysis*> (m_owner))
+        panel->adoptPlayedChord();
 }
 
 juce::Component* Keyboard::shownCellOf (const One_RouletButton_Info* record) const
@@ -237,18 +321,16 @@ void Keyboard::paintOverChildren (juce::Graphics& g)
     for (const auto& pair : m_octavePairs)
         g.strokePath (getOctaveBracket (pair), juce::PathStrokeType (2.0f));
 
-    if (m_target == nullptr)
+    const auto box = getNameBoxBounds();
+
+    if (box.isEmpty())
         return;
 
-    const auto name = m_target->getFullChordName();
-    const auto& font = FontManager::getFont (FontManager::MIG1BT, 14, juce::Font::plain, 0.0f);
-    const int tw = juce::jmin ((int) std::ceil (font.getStringWidthFloat (name)), getWidth());
-    const int th = juce::jmin ((int) std::ceil (font.getHeight()), getHeight());
     g.setColour (RYBColorHelper::m_white_B_Col.colour);
-    g.fillRect (2, 2, tw + 4, th + 4);
+    g.fillRect (box);
     g.setColour (juce::Colours::black);
-    g.setFont (font);
-    g.drawFittedText (name, 4, 4, tw, th, juce::Justification::centred, 1);
+    g.setFont (FontManager::getFont (FontManager::MIG1BT, 14, juce::Font::plain, 0.0f));
+    g.drawFittedText (getNameBoxText(), box.reduced (2), juce::Justification::centred, 1);
 }
 
 void Keyboard::paintAnalysisKey (juce::Graphics& g, One_RouletButton_Info& record, int w, int h)
@@ -258,13 +340,38 @@ void Keyboard::paintAnalysisKey (juce::Graphics& g, One_RouletButton_Info& recor
 
     const int M = record.m_name.getIntValue();
 
-    if (m_target != nullptr && m_targetKeys.contains (&record))
+    if (m_showingPlayed && m_playedRoot < 0 && m_targetKeys.contains (&record))
     {
-        // The root as sounded: the chord's octave offset moves it with the other tones.
-        const int root = m_target->getOctaveOffset() * 12 + m_target->getChordRootPitchNum();
-        const int bass = m_target->getBassPitchNumberFromChordTone();
-        const auto played = m_target->getChordTones (false);
-        const bool normalOrder = isNormalNoteOrder (m_target->getNoteReplaceOrder());
+        getToneMarkImage().drawTextureToFit (g, cell, false); // held keys that name no chord
+    }
+    else if ((m_showingPlayed || m_target != nullptr) && m_targetKeys.contains (&record))
+    {
+        // The root as sounded (a built chord's octave offset moves it with the other tones; of a
+        // played chord, its lowest key of the root's pitch class).
+        int root = 0, bass = 0;
+        juce::Array<int> played;
+        bool normalOrder = true;
+
+        if (m_showingPlayed)
+        {
+            played = m_playedTones;
+            bass = m_playedTones.getFirst();
+            root = bass;
+
+            for (auto tone : m_playedTones)
+                if (pitchClassOf (tone) == m_playedRoot)
+                {
+                    root = tone;
+                    break;
+                }
+        }
+        else
+        {
+            root = m_target->getOctaveOffset() * 12 + m_target->getChordRootPitchNum();
+            bass = m_target->getBassPitchNumberFromChordTone();
+            played = m_target->getChordTones (false);
+            normalOrder = isNormalNoteOrder (m_target->getNoteReplaceOrder());
+        }
 
         for (int i = 0; i < m_targetKeys.size(); ++i)
         {

@@ -47,8 +47,43 @@ public:
     /** The sharp name of the key's pitch class. */
     juce::String _getPitchNameString (One_RouletButton_Info* record) const override;
 
-    /** Shows the chord of manager with these tones (the chord without re-voicing). */
+    /** Shows the chord of manager with these tones (the chord without re-voicing). A chord played
+        at the MIDI input stays on show until the target chord changes. */
     void updateTargetChordTone (PitchChordManager* manager, juce::Array<int> tones);
+
+    /** Shows a chord played at the MIDI input in place of the target chord: its keys, and, when
+        it was recognised (rootClass 0 … 11), its brackets, bars and root/bass marks as a built
+        chord has them. Without a root the keys are shown plainly. name goes in the name box. */
+    void showPlayedChord (juce::Array<int> pitches, int rootClass, const juce::String& name);
+    /** Back to the target chord. */
+    void clearPlayedChord();
+    bool isShowingPlayedChord() const noexcept { return m_showingPlayed; }
+    const juce::Array<int>& getPlayedTones() const noexcept { return m_playedTones; }
+    int getPlayedRootClass() const noexcept { return m_playedRoot; }
+
+    /** The text of the name box in the top-left corner (the played or the target chord's name). */
+    juce::String getNameBoxText() const;
+    /** Where the name box is drawn (empty when there is nothing to name). */
+    juce::Rectangle<int> getNameBoxBounds() const;
+
+    /** Lies over the name box while a played chord is on show: a click makes the played chord
+        the panel's chord. */
+    class NameBoxTarget final : public juce::Component
+    {
+    public:
+        explicit NameBoxTarget (_nuboChord_PitchNameAnalysisButton& k)
+            : keyboard (k)
+        {}
+        void mouseUp (const juce::MouseEvent& e) override;
+
+    private:
+        _nuboChord_PitchNameAnalysisButton& keyboard;
+    };
+    NameBoxTarget& getNameBoxTarget() noexcept { return m_nameBoxTarget; }
+    /** What a click on the name box does: hands the played chord to the panel. */
+    void nameBoxClicked();
+
+    void resized() override;
 
     void paintOverChildren (juce::Graphics& g) override;
 
@@ -77,11 +112,20 @@ private:
     void installAnalysisClosures (One_RouletButton_Info& record);
     void paintAnalysisKey (juce::Graphics& g, One_RouletButton_Info& record, int w, int h);
     One_RouletButton_Info* recordOfPitch (int pitch) const;
+    /** Rebuilds the marked keys and the brackets and bars from the tones on show. */
+    void rebuildOverlay();
+    void placeNameBoxTarget();
 
     PitchChordManager* m_target = nullptr;
     juce::Array<int> m_targetTones;
     juce::Array<One_RouletButton_Info*> m_targetKeys;
     std::vector<_PairButtonForDegree> m_fifthPairs, m_minorThirdPairs, m_majorThirdPairs, m_octavePairs;
+
+    bool m_showingPlayed = false;
+    juce::Array<int> m_playedTones;
+    int m_playedRoot = -1;
+    juce::String m_playedName;
+    NameBoxTarget m_nameBoxTarget { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (_nuboChord_PitchNameAnalysisButton)
 };

@@ -5,7 +5,9 @@
 #include "panels/ChordButton.h"
 #include "panels/PianoRollButton.h"
 #include "panels/StepSequencerEditor.h"
+#include "theory/ChordToneTable.h"
 #include "theory/Define_ChordName.h"
+#include "theory/Define_PitchName.h"
 
 namespace nubo
 {
@@ -61,6 +63,97 @@ void NuboChordComponent_Analysis::UpdateAndStoreChordTone()
 {
     if (m_analysisKeyboard != nullptr)
         m_analysisKeyboard->updateTargetChordTone (this, analysisTonesOf (*this));
+}
+
+juce::StringArray NuboChordComponent_Analysis::spelledPitchNames() const
+{
+    juce::StringArray names;
+
+    for (int pc = 0; pc < 12; ++pc)
+        names.add (getPitchNameStringByPitchNameRoule (Define_PitchName::getPitchClassName (pc, false)));
+
+    return names;
+}
+
+void NuboChordComponent_Analysis::showPlayedChord (const juce::Array<int>& pitches, const ChordRecognizer::Result& result)
+{
+    if (m_analysisKeyboard == nullptr || pitches.isEmpty())
+        return;
+
+    auto sorted = pitches;
+    sorted.sort();
+    m_playedReading.reset();
+
+    if (result.hasReading())
+        m_playedReading = result.best();
+
+    // Scroll so that the lowest key sits near the left edge, or the whole chord fits.
+    const int visible = m_analysisKeyboard->getVisibleNum();
+    const int span = sorted.getLast() - sorted.getFirst();
+    const int first = span < visible - 2 ? sorted.getFirst() - juce::jmax (1, (visible - span) / 2) : sorted.getFirst() - 1;
+    setCurrntPitchNameIndexFromLeft (juce::jlimit (Keyboard::firstKey, juce::jmax (Keyboard::firstKey, Keyboard::lastKey - visible + 1), first), false);
+
+    m_analysisKeyboard->showPlayedChord (sorted, m_playedReading ? m_playedReading->rootClass : -1,
+                                         ChordRecognizer::describe (result, spelledPitchNames()));
+}
+
+void NuboChordComponent_Analysis::clearPlayedChord()
+{
+    m_playedReading.reset();
+
+    if (m_analysisKeyboard != nullptr)
+        m_analysisKeyboard->clearPlayedChord();
+}
+
+std::optional<ChordReading> NuboChordComponent_Analysis::getPlayedReading() const
+{
+    if (m_analysisKeyboard == nullptr || ! m_analysisKeyboard->isShowingPlayedChord())
+        return std::nullopt;
+
+    return m_playedReading;
+}
+
+bool NuboChordComponent_Analysis::adoptPlayedChord()
+{
+    const auto reading = getPlayedReading();
+
+    if (! reading || m_analysisKeyboard->getPlayedTones().isEmpty())
+        return false;
+
+    const int bassPitch = m_analysisKeyboard->getPlayedTones().getFirst();
+    const auto typeName = juce::String (juce::CharPointer_UTF8 (ChordToneTable::getEntry (reading->chordType).name));
+    const auto inversionName = Define_ChordName::getChordTypeList()[juce::jmax (0, reading->inversionForBass())];
+
+    // The root pitch whose chord, so inverted, has its lowest tone nearest the played bass.
+    int bestRoot = -1, bestDistance = 1 << 30;
+
+    for (int rootPitch = reading->rootClass; rootPitch <= 127; rootPitch += 12)
+    {
+        const auto tones = getChordToneChoose (rootPitch, typeName, inversionName, nullptr, true);
+
+        if (tones.isEmpty())
+            continue;
+
+        const int distance = std::abs (tones.getFirst() - bassPitch);
+
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            bestRoot = rootPitch;
+        }
+    }
+
+    if (bestRoot < 0)
+        return false;
+
+    clearPlayedChord();
+    setOctaveOffset (0);
+    setChordInvertType (inversionName, true);
+    setChordName (typeName);
+    setChordRootPitchNum (bestRoot);
+    syncInitializeInformationArea();
+    UpdateAndStoreChordTone();
+    return true;
 }
 
 void NuboChordComponent_Analysis::updateLanguage()

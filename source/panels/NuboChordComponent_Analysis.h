@@ -1,6 +1,9 @@
 #pragma once
 
 #include "panels/NuboChordComponent_Base.h"
+#include "theory/ChordRecognizer.h"
+
+#include <optional>
 
 namespace nubo
 {
@@ -40,9 +43,27 @@ public:
     /** The chord of a state as the analysis keyboards show it: octave × 12 + root, no re-voicing. */
     static juce::Array<int> analysisTonesOf (PitchChordManager& state);
 
+    /** Shows notes played at the MIDI input on the upper analysis keyboard, scrolled to show them,
+        named in the name box by this panel's spelling rule ("CMaj/E", "C + G", "no chord"). They
+        stay on show until the panel's chord changes. */
+    void showPlayedChord (const juce::Array<int>& pitches, const ChordRecognizer::Result& result);
+    void clearPlayedChord();
+    /** Makes the recognised chord on show the panel's chord: its root, chord type, the inversion
+        that puts its bass lowest ("Normal" when none does) and the root pitch and octave that
+        put that bass nearest the played one. False when no recognised chord is on show. */
+    bool adoptPlayedChord();
+    /** The reading on show, when a played chord with a reading is on show. */
+    std::optional<ChordReading> getPlayedReading() const;
+    /** The twelve pitch names (index = pitch class) by this panel's spelling rule. */
+    juce::StringArray spelledPitchNames() const;
+
 protected:
     std::unique_ptr<_nuboChord_PitchNameAnalysisButton> m_analysisKeyboard;
 
+private:
+    std::optional<ChordReading> m_playedReading;
+
+protected:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Analysis)
 };

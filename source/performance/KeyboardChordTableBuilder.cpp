@@ -72,6 +72,8 @@ KeyboardChordMode keyboardChordModeFromInt (int value) noexcept
             return KeyboardChordMode::chordPerKey;
         case 2:
             return KeyboardChordMode::scaleDegrees;
+        case 4:
+            return KeyboardChordMode::listen;
         default:
             return KeyboardChordMode::off;
     }
@@ -88,7 +90,7 @@ KeyboardChordTable buildKeyboardChordTable (PitchChordManager& state, KeyboardCh
     KeyboardChordTable table;
     table.mode = mode;
 
-    if (mode == KeyboardChordMode::off)
+    if (! playsChords (mode))
         return table;
 
     const auto channel = (juce::uint8) juce::jlimit (1, 16, state.getMidiChannel());

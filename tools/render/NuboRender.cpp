@@ -5,7 +5,7 @@
 // renders the whole editor at 647 × 400, 1600 × 988 and 400 × 247: Default Mode, both analysis modes, the
 // information page and Default Mode with the step editor (a pattern with ties, rests and per-step note orders,
 // its fourth step playing), in English and in Japanese, and Circle Of Fifth Mode at the same sizes in wheel
-// styles 0, 5 and 11.
+// styles 0, 5 and 11, and Analysis Mode 1 naming a chord played at the MIDI input.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
@@ -333,6 +333,36 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
                     ok &= writePng (editor, outFolder.getChildFile (steps), false);
                 }
             }
+        }
+    }
+
+    setLanguage (1);
+
+    // Analysis Mode 1 naming a chord played at the MIDI input ("Listen"): C7 over E, spread.
+    for (const auto& [language, suffix] : { std::pair<int, const char*> { 1, "en" }, std::pair<int, const char*> { 0, "ja" } })
+    {
+        setLanguage (language);
+
+        for (const auto& size : { juce::Point<int> (647, 400), juce::Point<int> (1600, 988) })
+        {
+            NuboChord2AudioProcessor processor;
+            processor.editorWidth = size.x;
+            processor.editorHeight = size.y;
+            NuboChord2AudioProcessorEditor editor (processor, settingsFolder);
+            auto& top = editor.getTopComponent();
+            top.getInformationPage().getKeyboardChordSelector().setChosenMode (4, true);
+            top.switchToMode (nubo::NuboChordComponent_Top::Mode::analysisMode1);
+
+            juce::AudioBuffer<float> audio (2, 480);
+            audio.clear();
+            juce::MidiBuffer midi;
+            for (const int key : { 52, 58, 60, 67 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+            processor.processBlock (audio, midi);
+            editor.listenNow();
+
+            const auto name = "editor_analysis1_listen_" + juce::String (size.x) + "x" + juce::String (size.y) + "_" + suffix + ".png";
+            ok &= writePng (editor, outFolder.getChildFile (name), false);
         }
     }
 

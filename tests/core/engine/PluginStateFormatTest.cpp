@@ -236,6 +236,8 @@ TEST (PluginStateFormat, KeyboardChordSettingRoundTripsOutsideTheSpecifiedSectio
         { "<root><keyboardChords mode=\"7\" panel=\"-1\"/></root>", 0, 0 },
         { "<root><keyboardChords mode=\"99999999999999\" panel=\"2\"/></root>", 0, 2 },
         { "<root><KEYBOARDCHORDS mode=\"1\"/></root>", 1, 0 },
+        { "<root><keyboardChords mode=\"4\" panel=\"2\"/></root>", 4, 2 }, // listening
+        { "<root><keyboardChords mode=\"5\" panel=\"2\"/></root>", 0, 2 },
     };
 
     for (const auto& c : cases)
