@@ -55,7 +55,7 @@ juce::MidiFile createMidiFile (const ProgressionClip& clip)
     const auto channel = juce::jlimit (1, 16, clip.channel);
     const auto velocity = (juce::uint8) juce::jlimit (1, 127, (int) (juce::jlimit (0.0f, 1.0f, clip.velocity) * 127.0f));
 
-    track.addEvent (juce::MidiMessage::textMetaEvent (3, clip.title), 0.0);
+    track.addEvent (juce::MidiMessage::textMetaEvent (3, markerText (clip.title)), 0.0);
     track.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / bpm)), 0.0);
     track.addEvent (juce::MidiMessage::keySignatureMetaEvent (keySignatureOf (clip.mainKey), false), 0.0);
 

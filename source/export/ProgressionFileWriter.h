@@ -20,7 +20,7 @@ struct ProgressionClip
         juce::Array<int> pitches;
     };
 
-    /** The file name without extension (made legal when written). */
+    /** The file name without extension (made legal when written) and the track name. */
     juce::String title { "progression" };
     std::vector<Chord> chords;
     /** 0 or less: 120. */
