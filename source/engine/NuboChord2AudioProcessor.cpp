@@ -280,14 +280,17 @@ void NuboChord2AudioProcessor::ProgressionWatcher::progressionChanged (nubo::Pro
         owner.state.chordProgressionSet = model.getSet().toText();
     }
 
-    owner.publishProgressionFromTexts();
+    owner.publishProgression (model.getSet(), owner.getStateTextsCopy());
 }
 
 void NuboChord2AudioProcessor::publishProgressionFromTexts()
 {
     const auto texts = getStateTextsCopy();
-    const auto set = nubo::ProgressionSet::fromText (texts.chordProgressionSet);
+    publishProgression (nubo::ProgressionSet::fromText (texts.chordProgressionSet), texts);
+}
 
+void NuboChord2AudioProcessor::publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts)
+{
     nubo::PitchChordManager voice (nullptr);
     voice.fromXMLString (texts.chordProgressionState);
     nubo::StepSequencer_Bass pattern;
@@ -295,7 +298,7 @@ void NuboChord2AudioProcessor::publishProgressionFromTexts()
     progressionPlayer.publish (nubo::ProgressionTableBuilder::buildTable (set, voice, &pattern, stepMode));
 
     if (texts.keyboardChordMode == static_cast<int> (nubo::KeyboardChordMode::progression))
-        publishKeyboardChordsFromTexts();
+        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (set, voice));
 }
 
 void NuboChord2AudioProcessor::loadProgressionModelFromTexts()

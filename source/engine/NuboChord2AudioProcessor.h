@@ -118,6 +118,8 @@ public:
 private:
     void readTempo();
     void playProgression (juce::MidiBuffer& midi, int numSamples) noexcept;
+    /** Hands the tables of set, voiced by the progression panel's texts, to the audio thread. */
+    void publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts);
     /** Loads the stored progression text into the model (message thread). */
     void loadProgressionModelFromTexts();
     /** Loads the stored texts into the open editor (message thread). */

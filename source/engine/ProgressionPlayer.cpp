@@ -54,15 +54,17 @@ ProgressionPlayer::Segment ProgressionPlayer::segmentAt (double position, double
         return segment;
     }
 
-    auto p = std::fmod (position, table.totalLength);
+    // Every other pass of the loop gets keys of their own, so a chord that ends the loop and
+    // starts it again (a progression of one chord) is struck again.
+    auto loop = std::floor ((position + positionTolerance) / table.totalLength);
+    auto p = position + positionTolerance - loop * table.totalLength;
 
-    if (p < 0.0)
-        p += table.totalLength;
+    if (p < 0.0 || p >= table.totalLength)
+    {
+        p = juce::jlimit (0.0, std::nextafter (table.totalLength, 0.0), p);
+    }
 
-    p += positionTolerance;
-
-    if (p >= table.totalLength)
-        p -= table.totalLength;
+    const int pass = std::fmod (std::abs (loop), 2.0) >= 1.0 ? 1 : 0;
 
     int index = table.numChords - 1;
 
@@ -85,7 +87,7 @@ ProgressionPlayer::Segment ProgressionPlayer::segmentAt (double position, double
     {
         if (! table.stepMode || table.numSteps <= 0 || ! (table.stepLength > 0.0))
         {
-            segment.key = index * keysPerChord;
+            segment.key = (pass * ProgressionTable::maxChords + index) * keysPerChord;
         }
         else
         {
@@ -102,7 +104,7 @@ ProgressionPlayer::Segment ProgressionPlayer::segmentAt (double position, double
 
             if (s.kind == ProgressionTable::StepKind::play)
             {
-                segment.key = index * keysPerChord + strike + 1;
+                segment.key = (pass * ProgressionTable::maxChords + index) * keysPerChord + strike + 1;
                 segment.level = s.level;
             }
         }
@@ -202,6 +204,10 @@ void ProgressionPlayer::startSegment (const Segment& segment, int time) noexcept
 
 void ProgressionPlayer::play (double startQn, double samplesPerQn, int numSamples) noexcept
 {
+    // Most blocks lie inside one segment: nothing to do until the boundary found last time.
+    if (! restart && ! tableChanged && boundaryKnown && std::ceil ((knownBoundary - startQn) * samplesPerQn - 1.0e-4) >= numSamples)
+        return;
+
     int s = 0;
     bool first = true;
 
@@ -223,6 +229,8 @@ void ProgressionPlayer::play (double startQn, double samplesPerQn, int numSample
         restart = false;
         tableChanged = false;
 
+        knownBoundary = next;
+        boundaryKnown = true;
         const auto nextSample = std::ceil ((next - startQn) * samplesPerQn - 1.0e-4);
         s = nextSample > (double) s ? (int) juce::jmin ((double) numSamples, nextSample) : s + 1;
     }
@@ -298,7 +306,9 @@ void ProgressionPlayer::process (juce::MidiBuffer& midi, const Transport& transp
     }
 
     const auto& table = tables[(size_t) front];
-    playingLetter.store (table.letter, std::memory_order_release);
+
+    if (tableChanged)
+        playingLetter.store (table.letter, std::memory_order_release);
 
     const bool hostSync = table.armed && transport.hostPlaying && table.numChords > 0;
     const auto wanted = hostSync ? Clock::host : (running.load (std::memory_order_relaxed) ? Clock::free : Clock::none);
@@ -328,9 +338,6 @@ void ProgressionPlayer::process (juce::MidiBuffer& midi, const Transport& transp
     {
         play (freePosition, samplesPerQn, numSamples);
         freePosition += numSamples / samplesPerQn;
-
-        if (table.totalLength > 0.0)
-            freePosition = std::fmod (freePosition, table.totalLength);
     }
     else
     {

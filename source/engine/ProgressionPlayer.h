@@ -173,6 +173,9 @@ private:
     double expectedPpq = 0.0;
     bool restart = true;
     bool tableChanged = false;
+    /** Where the segment found last changes, on the clock in use. */
+    double knownBoundary = 0.0;
+    bool boundaryKnown = false;
     int currentKey = -1;
     juce::uint8 soundingChannel = 1;
     int soundingCount = 0;

@@ -135,6 +135,24 @@ TEST (ProgressionPlayer, AHostLoopOrJumpLandsOnTheChordOfTheNewPosition)
     EXPECT_EQ (rig.run (1024, 24576, 512, true, 3.0), onsAndOffs ("24000", { 60, 64, 67 }, { 67, 71, 74 }));
 }
 
+TEST (ProgressionPlayer, AProgressionOfOneChordIsStruckAgainAtEveryLoop)
+{
+    auto table = fourChords();
+    table.numChords = 1;
+    table.totalLength = 4.0;
+
+    const auto expected = join ({ onsAndOffs ("0", {}, { 60, 64, 67 }), onsAndOffs ("96000", { 60, 64, 67 }, { 60, 64, 67 }),
+                                  onsAndOffs ("192000", { 60, 64, 67 }, { 60, 64, 67 }) });
+
+    Rig synced (table);
+    EXPECT_EQ (synced.run (0, 200000, 512, true), expected);
+
+    table.armed = false;
+    Rig running (table);
+    running.player.start();
+    EXPECT_EQ (running.run (0, 200000, 512, false), expected);
+}
+
 TEST (ProgressionPlayer, StoppingTheTransportEndsEveryNote)
 {
     Rig rig (fourChords());
