@@ -181,7 +181,7 @@ void InformationPanel::resized()
 
     auto keyboardRow = area.removeFromTop ((int) ((float) m_lineHeight * 1.5f));
     m_keyboardLabelArea = keyboardRow.removeFromLeft (m_exportLabelArea.getWidth());
-    m_keyboardChords.setBounds (keyboardRow.withWidth (juce::jmin (keyboardRow.getWidth(), m_lineHeight * 27)));
+    m_keyboardChords.setBounds (keyboardRow.withWidth (juce::jmin (keyboardRow.getWidth(), m_lineHeight * 36)));
     area.removeFromTop (margin / 2);
 
     m_guideArea = area;

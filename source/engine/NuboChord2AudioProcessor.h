@@ -4,6 +4,7 @@
 #include "engine/MidiMessageManager.h"
 #include "engine/PluginStateFormat.h"
 #include "engine/ProgressionPlayer.h"
+#include "export/ChordFileExporter.h"
 #include "performance/ProgressionModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -110,7 +111,7 @@ public:
     /** Writes the progression at the last tempo the host gave (120 without one) in the panel's
         main key into folder, as a Standard MIDI File or (exportMode EXPORT_FILEMODE_STUDIOONE) a
         Studio One clip (message thread). Returns the file, or File() when nothing was written. */
-    juce::File exportProgression (int letter, int exportMode, const juce::File& folder);
+    juce::File exportProgression (int letter, int exportMode, const juce::File& folder = nubo::ChordFileExporter::getDefaultExportFolder());
 
     int editorWidth = 647;
     int editorHeight = 400;

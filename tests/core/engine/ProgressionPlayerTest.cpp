@@ -1,6 +1,7 @@
 #include "engine/ProgressionPlayer.h"
 #include "performance/ProgressionModel.h"
 #include "performance/ProgressionTableBuilder.h"
+#include "performance/StepPattern.h"
 #include "support/MidiTranscript.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,35 @@ TEST (ProgressionPlayer, TablesBuiltFromTheModelPlayTheirChordsAndRhythm)
     for (int i = 0; i < tones.size(); ++i)
         EXPECT_EQ (table.chords[2].pitches[(size_t) i], tones[i]);
     EXPECT_EQ (nubo::ProgressionTableBuilder::chordName (voice, model.getSet().progressions[0].chords[2]).toStdString().substr (0, 3), "Gmi");
+}
+
+TEST (ProgressionPlayer, TheStepEditorsPatternBecomesTheRhythm)
+{
+    nubo::ProgressionSet set;
+    set.progressions[0].chords = { nubo::ProgressionChord {} };
+
+    nubo::StepSequencer_Bass pattern;
+    nubo::StepPattern::makeDefault (pattern); // eighths: Sync, Continue, NoteOff … levels 1, 0.75, 0.9
+    nubo::StepPattern::setStepType (pattern, 3, "Inversion2");
+    nubo::StepPattern::setStepLevel (pattern, 3, 0.25);
+
+    nubo::PitchChordManager voice (nullptr);
+    const auto table = nubo::ProgressionTableBuilder::buildTable (set, voice, &pattern, true);
+
+    ASSERT_TRUE (table.stepMode);
+    EXPECT_EQ (table.stepLength, 0.5);
+    ASSERT_EQ (table.numSteps, pattern.getStepCount());
+
+    using Kind = ProgressionTable::StepKind;
+    const Kind expected[] = { Kind::play, Kind::tie, Kind::rest, Kind::play };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (table.steps[(size_t) i].kind, expected[i]) << i;
+        EXPECT_FLOAT_EQ (table.steps[(size_t) i].level, (float) nubo::StepPattern::getStepLevel (pattern, i)) << i;
+    }
+
+    EXPECT_FALSE (nubo::ProgressionTableBuilder::buildTable (set, voice, &pattern, false).stepMode);
 }
 
 TEST (ProgressionPlayer, OneThreadEditingWhileAnotherPlaysLeavesNoNoteHanging)
