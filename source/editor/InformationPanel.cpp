@@ -105,6 +105,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
                 return utf8Text (u8"キーごとにコード");
             case 2:
                 return utf8Text (u8"音階の度数");
+            case 3:
+                return utf8Text (u8"コード進行");
             case 4:
                 return utf8Text (u8"リッスン");
             default:
@@ -118,6 +120,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
             return "Chord per key";
         case 2:
             return "Scale degrees";
+        case 3:
+            return "Progression";
         case 4:
             return "Listen";
         default:
@@ -196,7 +200,7 @@ void InformationPanel::resized()
 
     auto keyboardRow = area.removeFromTop ((int) ((float) m_lineHeight * 1.5f));
     m_keyboardLabelArea = keyboardRow.removeFromLeft (m_exportLabelArea.getWidth());
-    m_keyboardChords.setBounds (keyboardRow.withWidth (juce::jmin (keyboardRow.getWidth(), m_lineHeight * 27)));
+    m_keyboardChords.setBounds (keyboardRow.withWidth (juce::jmin (keyboardRow.getWidth(), m_lineHeight * 36)));
     area.removeFromTop (margin / 2);
 
     m_guideArea = area;

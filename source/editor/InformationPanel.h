@@ -40,13 +40,14 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportKindSelector)
     };
 
-    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees", "Listen". The options
-        stand in the order of shownModes; getModeName and the editor speak in modes. */
+    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees", "Progression",
+        "Listen". The options stand in the order of shownModes; getModeName and the editor speak
+        in modes. */
     class KeyboardChordSelector final : public OptionStrip
     {
     public:
         /** The mode of each option, left to right. */
-        static constexpr int shownModes[] = { 0, 1, 2, 4 };
+        static constexpr int shownModes[] = { 0, 1, 2, 3, 4 };
         static constexpr int numOptions = (int) std::size (shownModes);
 
         KeyboardChordSelector();

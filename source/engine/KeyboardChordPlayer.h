@@ -18,6 +18,9 @@ enum class KeyboardChordMode : int
     chordPerKey = 1,
     /** The white keys play the key's diatonic chords on degrees I to VII; black keys pass through. */
     scaleDegrees = 2,
+    /** The white keys from C3 upwards play the chords of the progression on show, first to last;
+        other keys pass through (a played chord's "degree" is its slot in the progression). */
+    progression = 3,
     /** Incoming MIDI passes through unchanged and the held notes are named as a chord. */
     listen = 4
 };
@@ -25,7 +28,8 @@ enum class KeyboardChordMode : int
 /** Whether keys of this mode become chords (the other modes pass every key through). */
 constexpr bool playsChords (KeyboardChordMode mode) noexcept
 {
-    return mode == KeyboardChordMode::chordPerKey || mode == KeyboardChordMode::scaleDegrees;
+    return mode == KeyboardChordMode::chordPerKey || mode == KeyboardChordMode::scaleDegrees
+        || mode == KeyboardChordMode::progression;
 }
 
 /** The chord every key (note number) plays: computed on the message thread, read by the audio thread. */

@@ -159,4 +159,41 @@ TEST (KeyboardChordEditor, OpeningAndClosingTheEditorChangeNothingSaved)
                (Lines { "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1" }));
 }
 
+TEST (KeyboardChordEditor, TheProgressionSettingPlaysTheProgressionOnShowAndNamesTheSlot)
+{
+    KeyboardEditorRig rig;
+    auto& model = rig.processor->getProgressionModel();
+    ProgressionChord chord;
+    chord.chord.root = 65; // F major, then A minor
+    model.insert (0, 0, chord);
+    chord.chord = { 69, 1, 0, 0 };
+    model.insert (0, 1, chord);
+    dispatchPendingMessages(); // the editor saves its panels: the progressions stay
+
+    EXPECT_FALSE (rig.processor->getStateTextsCopy().chordProgressionSet.isEmpty());
+
+    rig.choose (3);
+    EXPECT_EQ (rig.processor->getStateTextsCopy().keyboardChordMode, 3);
+    EXPECT_EQ (rig.top().getNotificationText().getHistory().front(), "MIDI Keyboard : Progression");
+
+    auto& panel = *rig.top().getPanel (Mode::defaultMode);
+    const auto rootBefore = panel.getChordRootPitchNum();
+    EXPECT_EQ (withoutTimes (runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 70) } })),
+               (Lines { "note-on A3 vel 70 ch 1", "note-on C4 vel 70 ch 1", "note-on E4 vel 70 ch 1" }));
+
+    // The editor names the slot played and leaves the panel's chord alone.
+    rig.ed().followKeyboardNow();
+    EXPECT_EQ (rig.top().getNotificationText().getHistory().front(), " Progression : A 2");
+    EXPECT_EQ (panel.getChordRootPitchNum(), rootBefore);
+    runBlock (*rig.processor, { { 0, juce::MidiMessage::noteOff (1, 62) } });
+
+    // Both languages name the setting.
+    const auto language = PitchNameInfo::m_laguageMode;
+    PitchNameInfo::m_laguageMode = 0;
+    EXPECT_EQ (InformationPanel::KeyboardChordSelector::getModeName (3), utf8Text (u8"コード進行"));
+    PitchNameInfo::m_laguageMode = 1;
+    EXPECT_EQ (InformationPanel::KeyboardChordSelector::getModeName (3), "Progression");
+    PitchNameInfo::m_laguageMode = language;
+}
+
 } // namespace
