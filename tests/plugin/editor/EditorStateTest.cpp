@@ -171,7 +171,7 @@ TEST (EditorEndToEnd, HeldChordStopsWhenThePageChangesOrTheEditorCloses)
     dispatchPendingMessages();
 }
 
-TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
+TEST (EditorState, ClosedEditorLeavesEveryModeSection)
 {
     ScratchSettingsFolder settings;
     auto processor = startedProcessor();
@@ -184,7 +184,7 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
     EXPECT_TRUE (texts.pitchAnalysisIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.circleOfFifthModeState.contains ("PitchNameString"));
-    EXPECT_TRUE (texts.chordProgressionState.isEmpty());
+    EXPECT_TRUE (texts.chordProgressionState.contains ("PitchNameString"));
     EXPECT_EQ (texts.circleOfFifthStyle, 0);
     EXPECT_EQ (texts.circleOfFifthStyleDivNum, 2);
 }
