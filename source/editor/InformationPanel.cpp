@@ -76,7 +76,7 @@ juce::Rectangle<int> InformationPanel::ExportKindSelector::getBoundsOfKind (Expo
 
 //==============================================================================
 InformationPanel::KeyboardChordSelector::KeyboardChordSelector()
-    : OptionStrip (3, getModeName, getTitle)
+    : OptionStrip (4, getModeName, getTitle)
 {
 }
 
@@ -90,6 +90,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
                 return utf8Text (u8"キーごとにコード");
             case 2:
                 return utf8Text (u8"音階の度数");
+            case 3:
+                return utf8Text (u8"コード進行");
             default:
                 return utf8Text (u8"オフ");
         }
@@ -101,6 +103,8 @@ juce::String InformationPanel::KeyboardChordSelector::getModeName (int mode)
             return "Chord per key";
         case 2:
             return "Scale degrees";
+        case 3:
+            return "Progression";
         default:
             return "Off";
     }

@@ -38,7 +38,7 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportKindSelector)
     };
 
-    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees" (index = the mode). */
+    /** How a MIDI keyboard plays: "Off", "Chord per key", "Scale degrees", "Progression" (index = the mode). */
     class KeyboardChordSelector final : public OptionStrip
     {
     public:

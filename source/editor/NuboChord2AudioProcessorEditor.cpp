@@ -260,6 +260,16 @@ void NuboChord2AudioProcessorEditor::followKeyboard()
         return;
 
     m_followedChordCount = count;
+
+    // In the progression setting a key plays a slot of the progression on show: only named.
+    if (m_processor.getStateTextsCopy().keyboardChordMode == static_cast<int> (nubo::KeyboardChordMode::progression))
+    {
+        const auto letter = m_processor.getProgressionModel().getSet().shown;
+        m_top.getNotificationText().addNotificationText (" Progression : " + nubo::progressionLetter (letter) + " "
+                                                         + juce::String (player.getLastPlayedDegree() + 1));
+        return;
+    }
+
     auto* panel = m_top.getVisiblePanel();
     const int root = player.getLastPlayedRoot();
 

@@ -17,7 +17,10 @@ enum class KeyboardChordMode : int
     /** Each key plays the current chord type with that key as its root. */
     chordPerKey = 1,
     /** The white keys play the key's diatonic chords on degrees I to VII; black keys pass through. */
-    scaleDegrees = 2
+    scaleDegrees = 2,
+    /** The white keys from C3 upwards play the chords of the progression on show, first to last;
+        other keys pass through (a played chord's "degree" is its slot in the progression). */
+    progression = 3
 };
 
 /** The chord every key (note number) plays: computed on the message thread, read by the audio thread. */

@@ -3,6 +3,8 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "engine/MidiBufferAppender.h"
 #include "performance/KeyboardChordTableBuilder.h"
+#include "performance/ProgressionTableBuilder.h"
+#include "performance/StepPattern.h"
 
 // The stereo input and output that JUCE gives a processor without buses of its own, but
 // enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
@@ -17,9 +19,13 @@ NuboChord2AudioProcessor::NuboChord2AudioProcessor()
 
     const auto hostIsLogic = juce::PluginHostType().isLogic();
     midiOutputEnabled = wrapperEmitsMidi (wrapperType, hostIsLogic);
+    progressionModel.addListener (&progressionWatcher);
 }
 
-NuboChord2AudioProcessor::~NuboChord2AudioProcessor() = default;
+NuboChord2AudioProcessor::~NuboChord2AudioProcessor()
+{
+    progressionModel.removeListener (&progressionWatcher);
+}
 
 bool NuboChord2AudioProcessor::wrapperEmitsMidi (WrapperType wrapper, bool hostIsLogic) noexcept
 {
@@ -62,11 +68,31 @@ juce::AudioProcessorEditor* NuboChord2AudioProcessor::createEditor()
 void NuboChord2AudioProcessor::readTempo()
 {
     positionInfo.bpm = 0.0;
+    hostPlaying = false;
+    hostPpq = 0.0;
 
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
+        {
             if (const auto bpm = position->getBpm())
                 positionInfo.bpm = *bpm;
+
+            const auto ppq = position->getPpqPosition();
+            hostPlaying = position->getIsPlaying() && ppq.hasValue();
+            hostPpq = ppq.orFallback (0.0);
+        }
+}
+
+void NuboChord2AudioProcessor::playProgression (juce::MidiBuffer& midi, int numSamples) noexcept
+{
+    nubo::ProgressionPlayer::Transport transport;
+    transport.numSamples = numSamples;
+    transport.sampleRate = getSampleRate();
+    transport.bpm = positionInfo.bpm;
+    exportBpm.store (positionInfo.bpm, std::memory_order_relaxed);
+    transport.hostPlaying = hostPlaying;
+    transport.ppqPosition = hostPpq;
+    progressionPlayer.process (midi, transport, juce::jmax (nubo::MidiBufferAppender::knownStorageBytes, midi.data.size()));
 }
 
 void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -97,12 +123,18 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     if (resetQueueOnNextBlock.load (std::memory_order_acquire))
     {
         if (! tryClearMidiMessageQue())
+        {
+            playProgression (midi, numSamples);
             return;
+        }
 
         resetQueueOnNextBlock.store (false, std::memory_order_release);
     }
 
     renderMidiBlock (midi, numSamples, getSampleRate(), positionInfo.bpm);
+
+    // The progression's notes are merged in at their own samples.
+    playProgression (midi, numSamples);
 }
 
 //==============================================================================
@@ -128,7 +160,10 @@ bool NuboChord2AudioProcessor::storeEditorStateTexts (const nubo::PluginStateTex
     if (editorReloadPending)
         return false;
 
+    // The progressions are the processor's own model, not the editor's panels.
+    const auto progressions = state.chordProgressionSet;
     state = fromEditor;
+    state.chordProgressionSet = progressions;
     return true;
 }
 
@@ -144,6 +179,8 @@ void NuboChord2AudioProcessor::reloadOpenEditor()
         const juce::ScopedLock sl (stateLock);
         editorReloadPending = false;
     }
+
+    loadProgressionModelFromTexts();
 
     if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
         editor->loadPicthChordInfoFromPlugin();
@@ -181,10 +218,13 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
     {
         const juce::ScopedLock sl (stateLock);
         nubo::PluginStateFormat::applyDocument (*document, state);
+        // Hostile values are limited here, so the next save writes what plays.
+        state.chordProgressionSet = nubo::ProgressionSet::fromText (state.chordProgressionSet).toText();
         editorReloadPending = ! onMessageThread;
     }
 
     publishKeyboardChordsFromTexts();
+    publishProgressionFromTexts();
 
     if (! onMessageThread)
     {
@@ -193,6 +233,7 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
     }
 
     editorReloader.cancelPendingUpdate();
+    loadProgressionModelFromTexts();
 
     if (auto* editor = dynamic_cast<PanelStateExchange*> (getActiveEditor()))
         editor->loadPicthChordInfoFromPlugin();
@@ -216,7 +257,63 @@ void NuboChord2AudioProcessor::publishKeyboardChordsFromTexts()
     const juce::String* panelTexts[] = { &texts.buttonModeState, &texts.circleOfFifthModeState, &texts.pitchAnalysisIState,
                                          &texts.pitchAnalysisIIState };
 
+    const auto mode = nubo::keyboardChordModeFromInt (texts.keyboardChordMode);
+
+    if (mode == nubo::KeyboardChordMode::progression)
+    {
+        nubo::PitchChordManager voice (nullptr);
+        voice.fromXMLString (texts.chordProgressionState);
+        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (nubo::ProgressionSet::fromText (texts.chordProgressionSet), voice));
+        return;
+    }
+
     nubo::PitchChordManager setUp (nullptr);
     setUp.fromXMLString (*panelTexts[juce::jlimit (0, 3, texts.keyboardChordPanel)]);
-    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, nubo::keyboardChordModeFromInt (texts.keyboardChordMode)));
+    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, mode));
+}
+
+//==============================================================================
+void NuboChord2AudioProcessor::ProgressionWatcher::progressionChanged (nubo::ProgressionModel& model)
+{
+    {
+        const juce::ScopedLock sl (owner.stateLock);
+        owner.state.chordProgressionSet = model.getSet().toText();
+    }
+
+    owner.publishProgression (model.getSet(), owner.getStateTextsCopy());
+}
+
+void NuboChord2AudioProcessor::publishProgressionFromTexts()
+{
+    const auto texts = getStateTextsCopy();
+    publishProgression (nubo::ProgressionSet::fromText (texts.chordProgressionSet), texts);
+}
+
+void NuboChord2AudioProcessor::publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts)
+{
+    nubo::PitchChordManager voice (nullptr);
+    voice.fromXMLString (texts.chordProgressionState);
+    nubo::StepSequencer_Bass pattern;
+    const bool stepMode = nubo::StepPattern::fromText (texts.chordProgressionStepSequencer, pattern);
+    progressionPlayer.publish (nubo::ProgressionTableBuilder::buildTable (set, voice, &pattern, stepMode));
+
+    if (texts.keyboardChordMode == static_cast<int> (nubo::KeyboardChordMode::progression))
+        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (set, voice));
+}
+
+void NuboChord2AudioProcessor::loadProgressionModelFromTexts()
+{
+    const auto set = nubo::ProgressionSet::fromText (getStateTextsCopy().chordProgressionSet);
+
+    if (set != progressionModel.getSet())
+        progressionModel.setSet (set);
+}
+
+juce::File NuboChord2AudioProcessor::exportProgression (int letter, int exportMode, const juce::File& folder)
+{
+    const auto texts = getStateTextsCopy();
+    nubo::PitchChordManager voice (nullptr);
+    voice.fromXMLString (texts.chordProgressionState);
+    const auto clip = nubo::ProgressionTableBuilder::makeClip (progressionModel.getSet(), letter, voice, exportBpm.load (std::memory_order_relaxed));
+    return nubo::ProgressionFileWriter::exportClip (clip, exportMode, folder);
 }

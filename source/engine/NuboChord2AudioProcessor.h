@@ -3,6 +3,8 @@
 #include "engine/KeyboardChordPlayer.h"
 #include "engine/MidiMessageManager.h"
 #include "engine/PluginStateFormat.h"
+#include "engine/ProgressionPlayer.h"
+#include "performance/ProgressionModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -90,11 +92,36 @@ public:
     void publishKeyboardChordsFromTexts();
     const nubo::KeyboardChordPlayer& getKeyboardChordPlayer() const noexcept { return keyboardChords; }
 
+    //==============================================================================
+    /** Chord progressions (Advanced Mode). The model lives here, so it is kept, played and saved
+        while no editor is open:
+        - getProgressionModel(): the four progressions with their edits, undo/redo and listeners
+          (message thread). Every change is stored for saving and played from the next block;
+        - getProgressionPlayer(): start() / stop() the free-running playback, isRunning(), and
+          getPlayingLetter() / getPlayingIndex() for the chord sounding now (any thread);
+          arming (playing in time with the host's transport) is the model's setArmed;
+        - publishProgressionFromTexts(): rebuilds what the audio thread plays after the panel's
+          chord state (channel, velocity, main key) or step pattern texts changed (any thread but
+          the audio thread);
+        - exportProgression(): writes one letter (0 … 3) or all four (−1) as a file. */
+    nubo::ProgressionModel& getProgressionModel() noexcept { return progressionModel; }
+    nubo::ProgressionPlayer& getProgressionPlayer() noexcept { return progressionPlayer; }
+    void publishProgressionFromTexts();
+    /** Writes the progression at the last tempo the host gave (120 without one) in the panel's
+        main key into folder, as a Standard MIDI File or (exportMode EXPORT_FILEMODE_STUDIOONE) a
+        Studio One clip (message thread). Returns the file, or File() when nothing was written. */
+    juce::File exportProgression (int letter, int exportMode, const juce::File& folder);
+
     int editorWidth = 647;
     int editorHeight = 400;
 
 private:
     void readTempo();
+    void playProgression (juce::MidiBuffer& midi, int numSamples) noexcept;
+    /** Hands the tables of set, voiced by the progression panel's texts, to the audio thread. */
+    void publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts);
+    /** Loads the stored progression text into the model (message thread). */
+    void loadProgressionModelFromTexts();
     /** Loads the stored texts into the open editor (message thread). */
     void reloadOpenEditor();
 
@@ -118,6 +145,23 @@ private:
     bool editorReloadPending = false;
     EditorReloader editorReloader { *this };
     nubo::KeyboardChordPlayer keyboardChords;
+
+    struct ProgressionWatcher final : nubo::ProgressionModel::Listener
+    {
+        explicit ProgressionWatcher (NuboChord2AudioProcessor& p)
+            : owner (p)
+        {}
+        void progressionChanged (nubo::ProgressionModel& model) override;
+        NuboChord2AudioProcessor& owner;
+    };
+
+    nubo::ProgressionModel progressionModel;
+    nubo::ProgressionPlayer progressionPlayer;
+    ProgressionWatcher progressionWatcher { *this };
+    bool hostPlaying = false;
+    double hostPpq = 0.0;
+    /** The host's tempo for exports on the message thread (0: none given). */
+    std::atomic<double> exportBpm { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChord2AudioProcessor)
 };

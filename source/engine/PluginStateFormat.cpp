@@ -63,6 +63,11 @@ std::unique_ptr<juce::XmlElement> createDocument (const PluginStateTexts& state)
 
     addPanelSection (*root, panelSections[4], state);
 
+    // Written only when there are progressions, so a plug-in that never used them saves the
+    // block as it always did.
+    if (auto* progressionSection = root->getChildByName (chordProgressionTag))
+        addParsed (*progressionSection, state.chordProgressionSet, progressionsTag);
+
     // Written only when set, so a plug-in that never used it saves the block as it always did.
     if (state.keyboardChordMode != 0 || state.keyboardChordPanel != 0)
     {
@@ -138,6 +143,11 @@ void applyDocument (const juce::XmlElement& document, PluginStateTexts& state)
             state.*(section.stepSequencerText) = {}; // a block written before step sequencers were kept
     }
 
+    const auto* progressionSection = SafeXml::findChildIgnoreCase (document, chordProgressionTag);
+    const auto* progressions = progressionSection != nullptr ? SafeXml::findChildIgnoreCase (*progressionSection, progressionsTag) : nullptr;
+    state.chordProgressionSet = progressions != nullptr ? progressions->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                                        : juce::String();
+
     if (auto* additional = SafeXml::findChildIgnoreCase (document, additionalParamTag))
     {
         state.circleOfFifthStyle = SafeXml::intAttribute (*additional, styleAttribute, 0);
@@ -152,7 +162,7 @@ void applyDocument (const juce::XmlElement& document, PluginStateTexts& state)
     const auto* keyboard = SafeXml::findChildIgnoreCase (document, keyboardChordsTag);
     const auto mode = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardModeAttribute, 0) : 0;
     const auto panel = keyboard != nullptr ? SafeXml::intAttribute (*keyboard, keyboardPanelAttribute, 0) : 0;
-    state.keyboardChordMode = mode >= 0 && mode <= 2 ? mode : 0;
+    state.keyboardChordMode = mode >= 0 && mode <= 3 ? mode : 0;
     state.keyboardChordPanel = panel >= 0 && panel <= 3 ? panel : 0;
 }
 

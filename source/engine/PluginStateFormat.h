@@ -17,7 +17,8 @@ struct PluginStateTexts
     juce::String chordProgressionState;
     int circleOfFifthStyle = 0;
     int circleOfFifthStyleDivNum = 2;
-    /** How a MIDI keyboard plays chords (0 off, 1 a chord per key, 2 scale degrees) and which
+    /** How a MIDI keyboard plays chords (0 off, 1 a chord per key, 2 scale degrees, 3 the
+        progression on show) and which
         editor mode's chord set-up it plays (0 Default, 1 Circle Of Fifth, 2 and 3 Analysis). */
     int keyboardChordMode = 0;
     int keyboardChordPanel = 0;
@@ -27,6 +28,10 @@ struct PluginStateTexts
     juce::String pitchAnalysisIStepSequencer;
     juce::String pitchAnalysisIIStepSequencer;
     juce::String chordProgressionStepSequencer;
+
+    /** The progression mode's four progressions, armed flag and letter on show: a
+        "Progressions" element text, empty while the mode was never used. */
+    juce::String chordProgressionSet;
 };
 
 /**
@@ -58,6 +63,9 @@ namespace PluginStateFormat
     constexpr const char* keyboardChordsTag = "keyboardChords";
     constexpr const char* keyboardModeAttribute = "mode";
     constexpr const char* keyboardPanelAttribute = "panel";
+    /** The progressions: an element of our own inside "chordProgression_Mode", after the chord
+        state and step pattern, written only when there are any. */
+    constexpr const char* progressionsTag = "Progressions";
 
     /** The document for the given state. */
     std::unique_ptr<juce::XmlElement> createDocument (const PluginStateTexts& state);
@@ -73,7 +81,8 @@ namespace PluginStateFormat
         replaced; each step-sequencer text whose section holds a step-sequencer element is
         replaced, and emptied when the section holds only a chord-state element; the wheel style
         is read from "additional_param" (0 and 2 when it is missing), the MIDI keyboard setting
-        from "keyboardChords" (off and Default Mode when it is missing). */
+        from "keyboardChords" (off and Default Mode when it is missing), the progressions from
+        "chordProgression_Mode" (none when it is missing). */
     void applyDocument (const juce::XmlElement& document, PluginStateTexts& state);
 
     /** Reads a block into state. Returns false, changing nothing, when the block holds no document. */

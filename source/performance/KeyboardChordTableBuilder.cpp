@@ -72,6 +72,8 @@ KeyboardChordMode keyboardChordModeFromInt (int value) noexcept
             return KeyboardChordMode::chordPerKey;
         case 2:
             return KeyboardChordMode::scaleDegrees;
+        case 3:
+            return KeyboardChordMode::progression;
         default:
             return KeyboardChordMode::off;
     }

@@ -1,8 +1,10 @@
 // Fuzz entry point for the host state block: any bytes the host hands back must be read without
 // crashing, and an accepted block must write and read back to the same state. Each panel's
-// step-sequencer text must give a pattern the step editor could have made, stored again unchanged.
+// step-sequencer text must give a pattern the step editor could have made, stored again unchanged;
+// the progressions must come out limited and be stored again unchanged.
 
 #include "engine/PluginStateFormat.h"
+#include "performance/ChordProgression.h"
 #include "performance/StepPattern.h"
 
 #include <cstdint>
@@ -58,6 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (StepPattern::fromText (stored, reread) != stepMode || StepPattern::toText (reread, stepMode) != stored)
             std::abort();
     }
+
+    const auto progressions = nubo::ProgressionSet::fromText (state.chordProgressionSet);
+
+    for (const auto& progression : progressions.progressions)
+    {
+        if (progression.chords.size() > (size_t) nubo::Progression::maxChords)
+            std::abort();
+
+        for (const auto& slot : progression.chords)
+            if (slot != slot.limited() || ! (slot.length >= nubo::ProgressionChord::minLength && slot.length <= nubo::ProgressionChord::maxLength))
+                std::abort();
+    }
+
+    const auto storedProgressions = progressions.toText();
+
+    if (nubo::ProgressionSet::fromText (storedProgressions) != progressions
+        || nubo::ProgressionSet::fromText (storedProgressions).toText() != storedProgressions)
+        std::abort();
 
     return 0;
 }
