@@ -5,6 +5,8 @@
 #include "theory/Define_PitchName.h"
 
 #include "panels/CircleOfFifthWheel.h"
+#include "export/ChordFileExporter.h"
+#include "panels/NuboChordComponent_Advanced.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/FontManager.h"
 #include "widgets/RYBColor.h"
@@ -60,6 +62,15 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
     setResizable (true, false);
     setConstrainer (&m_constrainer);
     setSize (m_processor.editorWidth, m_processor.editorHeight);
+
+    // Advanced Mode edits and plays the processor's progressions, which outlive the editor.
+    if (auto* advanced = dynamic_cast<nubo::NuboChordComponent_Advanced*> (m_top.getPanel (nubo::NuboChordComponent_Top::Mode::advancedMode)))
+    {
+        advanced->attachProgressions (&m_processor.getProgressionModel(), &m_processor.getProgressionPlayer());
+        advanced->laneExporter = [this, advanced] (int lane) {
+            return m_processor.exportProgression (lane, advanced->getExportType(), nubo::ChordFileExporter::getDefaultExportFolder());
+        };
+    }
 
     loadPicthChordInfoFromPlugin();
 
@@ -199,6 +210,8 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
             texts.*(entry.text) = panel->getStepSequencerStateText();
 
     m_processor.storeEditorStateTexts (texts);
+    // The progressions play with the advanced panel's channel, velocity and key.
+    m_processor.publishProgressionFromTexts();
 
     // A MIDI keyboard plays the set-up as it is now.
     if (texts.keyboardChordMode != 0)

@@ -1,6 +1,7 @@
 #include "panels/NuboChordComponent_Advanced.h"
 
 #include "common/Utf8Text.h"
+#include "engine/ProgressionPlayer.h"
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
 #include "panels/ProgressionLane.h"
@@ -101,6 +102,10 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
         refreshSuggestions();
     };
 
+    m_externalDrag = [] (const juce::File& file, juce::Component& source) {
+        juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, true, &source);
+    };
+
     m_layoutRunner.primaryCallback = [this] { layout(); };
     setWantsKeyboardFocus (true);
     refreshInfoLabels();
@@ -109,7 +114,14 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
 
 NuboChordComponent_Advanced::~NuboChordComponent_Advanced()
 {
+    stopTimer();
     releasePressed();
+
+    // Free-running playback started here ends with the panel; an armed progression follows the
+    // host's transport, which is the project's, not the editor's.
+    if (m_player != nullptr)
+        m_player->stop();
+
     m_layoutRunner.primaryCallback = nullptr;
     m_lanes.onChange = nullptr;
     m_reactions.afterChange = nullptr;
@@ -142,20 +154,118 @@ juce::Label* NuboChordComponent_Advanced::infoLabel (int i) const noexcept
     return i == 0 ? m_progressionInfoOctave.get() : (i == 1 ? m_progressionInfoInversion.get() : m_progressionInfoNoteOrder.get());
 }
 
+void NuboChordComponent_Advanced::attachProgressions (ProgressionModel* model, ProgressionPlayer* player)
+{
+    m_lanes.attach (model);
+    m_player = player;
+    updateFollowing();
+}
+
 void NuboChordComponent_Advanced::setShownLane (int lane)
 {
     if (! juce::isPositiveAndBelow (lane, ProgressionLanes::numLanes))
         return;
 
-    const int before = m_shownLane;
-    m_shownLane = lane;
-
-    for (int i : { before, lane })
-        if (auto* l = getLane (i))
-            l->contentChanged();
-
+    m_lanes.getModel().setShown (lane);
     post ((japanese() ? utf8Text (u8"再生するプログレッション : ") : juce::String ("Playing progression : ")) + letterOf (lane));
-    refreshSuggestions();
+}
+
+//==============================================================================
+bool NuboChordComponent_Advanced::isPlaying() const noexcept
+{
+    return m_player != nullptr && m_player->isRunning();
+}
+
+void NuboChordComponent_Advanced::togglePlaying()
+{
+    if (m_player == nullptr)
+        return;
+
+    const bool start = ! m_player->isRunning();
+
+    if (start)
+        m_player->start();
+    else
+        m_player->stop();
+
+    post (start ? (japanese() ? utf8Text (u8"再生 : ") : juce::String ("Play : ")) + letterOf (getShownLane())
+                : (japanese() ? utf8Text (u8"停止") : juce::String ("Stop")));
+
+    // The player takes the request at its next block: follow from now on.
+    if (start && isVisible())
+        startTimer (followIntervalMs);
+
+    if (m_suggestions != nullptr)
+        m_suggestions->contentChanged();
+}
+
+void NuboChordComponent_Advanced::toggleArmed()
+{
+    const bool arm = ! isArmed();
+    m_lanes.getModel().setArmed (arm);
+    post (arm ? (japanese() ? utf8Text (u8"ホストの再生に同期 : オン") : juce::String ("Follow host transport : On"))
+              : (japanese() ? utf8Text (u8"ホストの再生に同期 : オフ") : juce::String ("Follow host transport : Off")));
+    updateFollowing();
+
+    if (m_suggestions != nullptr)
+        m_suggestions->contentChanged();
+}
+
+void NuboChordComponent_Advanced::updateFollowing()
+{
+    if (m_player != nullptr && isVisible() && (isArmed() || m_player->isRunning()))
+    {
+        if (! isTimerRunning())
+            startTimer (followIntervalMs);
+    }
+    else if (isTimerRunning())
+    {
+        stopTimer();
+        followPlayback();
+    }
+}
+
+void NuboChordComponent_Advanced::followPlayback()
+{
+    const bool playing = m_player != nullptr && (m_player->isRunning() || isArmed());
+    const int letter = playing ? m_player->getPlayingLetter() : -1;
+    const int index = playing ? m_player->getPlayingIndex() : -1;
+
+    if (m_pressing)
+        return;
+
+    for (int i = 0; i < ProgressionLanes::numLanes; ++i)
+        if (auto* l = getLane (i))
+            l->setLitCell (i == letter ? index : -1);
+
+    m_litLane = index >= 0 ? letter : -1;
+
+    if (! playing && isTimerRunning())
+    {
+        stopTimer();
+
+        if (m_suggestions != nullptr)
+            m_suggestions->contentChanged();
+    }
+}
+
+juce::File NuboChordComponent_Advanced::exportLane (int lane)
+{
+    if (! laneExporter || m_lanes.size (lane) == 0)
+        return {};
+
+    const auto file = laneExporter (lane);
+
+    if (file.existsAsFile())
+        post ((japanese() ? utf8Text (u8"書き出し : ") : juce::String ("Export : ")) + file.getFileName());
+
+    return file;
+}
+
+void NuboChordComponent_Advanced::dragFileOut (const juce::File& file, juce::Component& source)
+{
+    if (file.existsAsFile() && m_externalDrag)
+        m_externalDrag (file, source);
 }
 
 //==============================================================================
@@ -295,7 +405,7 @@ bool NuboChordComponent_Advanced::addSuggestion (int i)
     if (! juce::isPositiveAndBelow (i, (int) m_suggestionList.size()))
         return false;
 
-    const int lane = m_pointedIndex >= 0 ? m_pointedLane : m_shownLane;
+    const int lane = m_pointedIndex >= 0 ? m_pointedLane : getShownLane();
     const int index = m_pointedIndex >= 0 ? m_pointedIndex + 1 : m_lanes.size (lane);
     ProgressionCell cell;
     cell.chord = m_suggestionList[(size_t) i].chord;
@@ -492,7 +602,7 @@ void NuboChordComponent_Advanced::repaintLanes()
 
 void NuboChordComponent_Advanced::refreshSuggestions()
 {
-    const int lane = m_pointedIndex >= 0 ? m_pointedLane : m_shownLane;
+    const int lane = m_pointedIndex >= 0 ? m_pointedLane : getShownLane();
     const int last = m_pointedIndex >= 0 ? m_pointedIndex : m_lanes.size (lane) - 1;
     std::vector<ChordSpec> chords;
 
@@ -582,7 +692,19 @@ bool NuboChordComponent_Advanced::keyPressed (const juce::KeyPress& key)
 void NuboChordComponent_Advanced::visibilityChanged()
 {
     if (! isVisible())
+    {
         releasePressed();
+
+        // Free-running playback belongs to the panel on show.
+        if (m_player != nullptr)
+            m_player->stop();
+
+        stopTimer();
+    }
+    else
+    {
+        updateFollowing();
+    }
 
     NuboChordComponent_Base::visibilityChanged();
 }

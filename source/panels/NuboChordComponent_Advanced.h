@@ -11,6 +11,7 @@ namespace nubo
 {
 
 class ProgressionLane;
+class ProgressionPlayer;
 class ProgressionSuggestionStrip;
 
 /**
@@ -26,6 +27,7 @@ class ProgressionSuggestionStrip;
     state, as a chord button does; whatever sounds ends when the panel is hidden or destroyed.
 */
 class NuboChordComponent_Advanced final : public NuboChordComponent_Base
+    , private juce::Timer
 {
 public:
     NuboChordComponent_Advanced (MidiMessageManager* scheduler, int visibleEntries);
@@ -36,9 +38,35 @@ public:
     ProgressionLane* getLane (int lane) const noexcept;
     ProgressionSuggestionStrip& getSuggestionStrip() const noexcept { return *m_suggestions; }
 
+    /** Edits the processor's progressions and plays them through its player from now on (the
+        panel's own progressions, without playback, until then). */
+    void attachProgressions (ProgressionModel* model, ProgressionPlayer* player);
+
     /** The lane that plays (0 … 3). */
-    int getShownLane() const noexcept { return m_shownLane; }
+    int getShownLane() const noexcept { return m_lanes.getModel().getSet().shown; }
     void setShownLane (int lane);
+
+    //==============================================================================
+    /** Starts the progression on show running freely, or stops it. */
+    void togglePlaying();
+    bool isPlaying() const noexcept;
+    /** Arms the progressions to follow the host's transport, or disarms them. */
+    void toggleArmed();
+    bool isArmed() const noexcept { return m_lanes.getModel().getSet().armed; }
+    /** One step of following playback: lights the cell sounding now; stops following when
+        nothing plays. */
+    void followPlayback();
+    bool isFollowingPlayback() const noexcept { return isTimerRunning(); }
+    static constexpr int followIntervalMs = 30;
+
+    /** Writes lane's progression as a file for a drag (File() when there is no writer). */
+    juce::File exportLane (int lane);
+    /** Writes a lane as a file: set by the editor to the processor's export. */
+    std::function<juce::File (int lane)> laneExporter;
+    /** Hands a written file to the host (the platform's file drag unless set). */
+    using ExternalDragFunction = std::function<void (const juce::File&, juce::Component&)>;
+    void setExternalDragFunction (ExternalDragFunction f) { m_externalDrag = std::move (f); }
+    void dragFileOut (const juce::File& file, juce::Component& source);
 
     //==============================================================================
     /** The chord state's chord as a cell (a bar long). */
@@ -90,6 +118,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    void timerCallback() override { followPlayback(); }
+    void updateFollowing();
     void layout();
     void lanesChanged (int lane);
     void refreshSuggestions();
@@ -102,7 +132,9 @@ private:
     PanelChordReactions m_reactions { *this };
     std::vector<ChordSuggestions::Suggestion> m_suggestionList;
 
-    int m_shownLane = 0;
+    ProgressionPlayer* m_player = nullptr;
+    ExternalDragFunction m_externalDrag;
+    int m_litLane = -1;
     int m_pointedLane = -1;
     int m_pointedIndex = -1;
     bool m_pressing = false;

@@ -275,7 +275,9 @@ void ProgressionLane::setHover (const Target& target)
               + m_panel.cellChordName (m_panel.currentChordAsCell()));
     else if (target.part == Part::letter)
         post ((Define_ChordName::m_laguageMode == 0 ? utf8Text (u8"プログレッション ") : juce::String ("Progression "))
-              + juce::String::charToString ((juce::juce_wchar) ('A' + m_lane)));
+              + juce::String::charToString ((juce::juce_wchar) ('A' + m_lane))
+              + (Define_ChordName::m_laguageMode == 0 ? utf8Text (u8" : クリックで再生に選択、ドラッグで書き出し")
+                                                      : juce::String (" : click to play it, drag to export")));
 }
 
 void ProgressionLane::mouseEnter (const juce::MouseEvent& e)
@@ -307,6 +309,7 @@ void ProgressionLane::mouseDown (const juce::MouseEvent& e)
     const auto target = findTargetAt (e.getPosition());
     m_pressed = target;
     m_moving = false;
+    m_exported = false;
     m_playing = false;
 
     if (e.mods.isPopupMenu())
@@ -328,7 +331,18 @@ void ProgressionLane::mouseDown (const juce::MouseEvent& e)
 
 void ProgressionLane::mouseDrag (const juce::MouseEvent& e)
 {
-    if (m_pressed.part != Part::cell || ! e.mods.isLeftButtonDown())
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    // The letter is the lane's drag handle: the progression goes out as a file.
+    if (m_pressed.part == Part::letter && ! m_exported && e.getDistanceFromDragStart() > dragSlop)
+    {
+        m_exported = true;
+        m_panel.dragFileOut (m_panel.exportLane (m_lane), *this);
+        return;
+    }
+
+    if (m_pressed.part != Part::cell)
         return;
 
     if (! m_moving && std::abs (e.getDistanceFromDragStartX()) <= dragSlop)
@@ -357,7 +371,7 @@ void ProgressionLane::mouseUp (const juce::MouseEvent& e)
         m_playing = false;
     }
 
-    if (e.mods.isPopupMenu())
+    if (e.mods.isPopupMenu() || m_exported)
         return;
 
     if (m_moving)

@@ -101,6 +101,7 @@ private:
     Target m_pressed;
     bool m_playing = false;
     bool m_moving = false;
+    bool m_exported = false;
     int m_lit = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionLane)

@@ -1,268 +1,154 @@
 #include "panels/ProgressionLanes.h"
 
-#include <cmath>
-
 namespace nubo
 {
 
-namespace
+ProgressionLanes::ProgressionLanes()
 {
-    bool validLane (int lane) noexcept
+    m_model->addListener (this);
+}
+
+ProgressionLanes::~ProgressionLanes()
+{
+    m_model->removeListener (this);
+}
+
+void ProgressionLanes::attach (ProgressionModel* model)
+{
+    m_model->removeListener (this);
+    m_model = model != nullptr ? model : &m_own;
+    m_model->addListener (this);
+    m_undoGroups.clear();
+    m_redoGroups.clear();
+    progressionChanged (*m_model);
+}
+
+void ProgressionLanes::progressionChanged (ProgressionModel& model)
+{
+    // A restore replaces everything and forgets the history.
+    if (! model.canUndo() && ! model.canRedo())
     {
-        return juce::isPositiveAndBelow (lane, ProgressionLanes::numLanes);
+        m_undoGroups.clear();
+        m_redoGroups.clear();
     }
-} // namespace
 
-const ProgressionLanes::Lane& ProgressionLanes::getLane (int lane) const noexcept
-{
-    static const Lane empty;
-    return validLane (lane) ? m_lanes[(size_t) lane] : empty;
+    if (onChange && ! m_grouping)
+        onChange (-1);
 }
 
-const ProgressionCell* ProgressionLanes::getCell (int lane, int index) const noexcept
+void ProgressionLanes::pushGroup (int steps)
 {
-    const auto& cells = getLane (lane);
-    return juce::isPositiveAndBelow (index, (int) cells.size()) ? &cells[(size_t) index] : nullptr;
+    m_undoGroups.push_back (steps);
+    m_redoGroups.clear();
+
+    if ((int) m_undoGroups.size() > ProgressionModel::maxUndoSteps)
+        m_undoGroups.erase (m_undoGroups.begin());
 }
 
-double ProgressionLanes::limitLength (double quarterNotes) noexcept
+bool ProgressionLanes::single (bool done)
 {
-    if (! std::isfinite (quarterNotes))
-        return 4.0;
+    if (done)
+        pushGroup (1);
 
-    const double onGrid = std::round (quarterNotes * 4.0) / 4.0;
-    return juce::jlimit (ProgressionCell::minLength, ProgressionCell::maxLength, onGrid);
-}
-
-template <typename Change>
-bool ProgressionLanes::edit (int lane, Change&& change)
-{
-    if (! validLane (lane))
-        return false;
-
-    auto before = m_lanes;
-    auto copy = m_lanes[(size_t) lane];
-
-    if (! change (copy) || copy == m_lanes[(size_t) lane])
-        return false;
-
-    m_lanes[(size_t) lane] = std::move (copy);
-    m_undo.push_back (std::move (before));
-
-    if ((int) m_undo.size() > maxUndoSteps)
-        m_undo.pop_front();
-
-    m_redo.clear();
-    changed (lane);
-    return true;
-}
-
-void ProgressionLanes::changed (int lane)
-{
-    if (onChange)
-        onChange (lane);
-}
-
-bool ProgressionLanes::insert (int lane, int index, const ProgressionCell& cell)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (index < 0 || index > (int) cells.size() || (int) cells.size() >= maxCells)
-            return false;
-
-        auto limited = cell;
-        limited.length = limitLength (cell.length);
-        cells.insert (cells.begin() + index, limited);
-        return true;
-    });
-}
-
-bool ProgressionLanes::replace (int lane, int index, const ProgressionCell& cell)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()))
-            return false;
-
-        cells[(size_t) index] = cell;
-        cells[(size_t) index].length = limitLength (cell.length);
-        return true;
-    });
-}
-
-bool ProgressionLanes::remove (int lane, int index)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()))
-            return false;
-
-        cells.erase (cells.begin() + index);
-        return true;
-    });
-}
-
-bool ProgressionLanes::move (int lane, int from, int to)
-{
-    return edit (lane, [&] (Lane& cells) {
-        const int n = (int) cells.size();
-
-        if (! juce::isPositiveAndBelow (from, n) || ! juce::isPositiveAndBelow (to, n) || from == to)
-            return false;
-
-        auto cell = cells[(size_t) from];
-        cells.erase (cells.begin() + from);
-        cells.insert (cells.begin() + to, cell);
-        return true;
-    });
-}
-
-bool ProgressionLanes::duplicate (int lane, int index)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()) || (int) cells.size() >= maxCells)
-            return false;
-
-        auto cell = cells[(size_t) index];
-        cells.insert (cells.begin() + index + 1, cell);
-        return true;
-    });
+    return done;
 }
 
 bool ProgressionLanes::setLength (int lane, int index, double quarterNotes)
 {
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()))
-            return false;
+    const auto* cell = getCell (lane, index);
 
-        cells[(size_t) index].length = limitLength (quarterNotes);
-        return true;
-    });
-}
-
-bool ProgressionLanes::setLocked (int lane, int index, bool locked)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()))
-            return false;
-
-        cells[(size_t) index].locked = locked;
-        return true;
-    });
-}
-
-bool ProgressionLanes::setRest (int lane, int index, bool rest)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if (! juce::isPositiveAndBelow (index, (int) cells.size()))
-            return false;
-
-        cells[(size_t) index].rest = rest;
-        return true;
-    });
-}
-
-bool ProgressionLanes::copyLane (int from, int to)
-{
-    if (! validLane (from) || from == to)
+    if (cell == nullptr || cell->length == ProgressionChord::limitLength (quarterNotes))
         return false;
 
-    const auto source = m_lanes[(size_t) from];
-    return edit (to, [&] (Lane& cells) {
-        cells = source;
-        return true;
-    });
+    return single (m_model->setLength (lane, index, quarterNotes));
 }
 
-bool ProgressionLanes::transpose (int lane, int semitones)
+bool ProgressionLanes::setCells (int lane, Lane cells)
 {
-    return edit (lane, [&] (Lane& cells) {
-        for (auto& cell : cells)
-        {
-            const int root = cell.chord.root + semitones;
+    if (! juce::isPositiveAndBelow (lane, numLanes))
+        return false;
 
-            if (root < 0 || root > 127)
-                return false;
+    if ((int) cells.size() > maxCells)
+        cells.resize ((size_t) maxCells);
 
-            cell.chord.root = root;
-        }
+    Lane limited;
+    for (const auto& cell : cells)
+        limited.push_back (cell.limited());
 
-        return semitones != 0;
-    });
-}
+    if (limited == getLane (lane))
+        return false;
 
-bool ProgressionLanes::reKey (int lane, int fromKey, int toKey)
-{
-    int shift = ((toKey - fromKey) % 12 + 12) % 12;
+    int steps = 0;
+    m_grouping = true;
 
-    if (shift > 6)
-        shift -= 12;
+    if (m_model->clear (lane))
+        ++steps;
 
-    return transpose (lane, shift);
-}
+    for (size_t i = 0; i < limited.size(); ++i)
+        if (m_model->insert (lane, (int) i, limited[i]))
+            ++steps;
 
-bool ProgressionLanes::clear (int lane)
-{
-    return edit (lane, [] (Lane& cells) {
-        if (cells.empty())
-            return false;
+    m_grouping = false;
 
-        cells.clear();
-        return true;
-    });
-}
+    if (steps > 0)
+        pushGroup (steps);
 
-bool ProgressionLanes::setCells (int lane, Lane newCells)
-{
-    return edit (lane, [&] (Lane& cells) {
-        if ((int) newCells.size() > maxCells)
-            newCells.resize ((size_t) maxCells);
-
-        for (auto& cell : newCells)
-            cell.length = limitLength (cell.length);
-
-        cells = std::move (newCells);
-        return true;
-    });
+    progressionChanged (*m_model);
+    return steps > 0;
 }
 
 bool ProgressionLanes::undo()
 {
-    if (m_undo.empty())
-        return false;
+    int steps = 1;
 
-    m_redo.push_back (m_lanes);
-    m_lanes = std::move (m_undo.back());
-    m_undo.pop_back();
-    changed (-1);
-    return true;
+    if (! m_undoGroups.empty())
+    {
+        steps = m_undoGroups.back();
+        m_undoGroups.pop_back();
+    }
+
+    int done = 0;
+    m_grouping = true;
+
+    while (done < steps && m_model->undo())
+        ++done;
+
+    m_grouping = false;
+
+    if (done > 0)
+    {
+        m_redoGroups.push_back (done);
+        progressionChanged (*m_model);
+    }
+
+    return done > 0;
 }
 
 bool ProgressionLanes::redo()
 {
-    if (m_redo.empty())
-        return false;
+    int steps = 1;
 
-    m_undo.push_back (m_lanes);
-    m_lanes = std::move (m_redo.back());
-    m_redo.pop_back();
-    changed (-1);
-    return true;
-}
-
-void ProgressionLanes::setAll (const std::array<Lane, numLanes>& lanes)
-{
-    m_lanes = lanes;
-
-    for (auto& cells : m_lanes)
+    if (! m_redoGroups.empty())
     {
-        if ((int) cells.size() > maxCells)
-            cells.resize ((size_t) maxCells);
-
-        for (auto& cell : cells)
-            cell.length = limitLength (cell.length);
+        steps = m_redoGroups.back();
+        m_redoGroups.pop_back();
     }
 
-    m_undo.clear();
-    m_redo.clear();
-    changed (-1);
+    int done = 0;
+    m_grouping = true;
+
+    while (done < steps && m_model->redo())
+        ++done;
+
+    m_grouping = false;
+
+    if (done > 0)
+    {
+        m_undoGroups.push_back (done);
+        progressionChanged (*m_model);
+    }
+
+    return done > 0;
 }
 
 } // namespace nubo

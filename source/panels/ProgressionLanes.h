@@ -1,101 +1,78 @@
 #pragma once
 
-#include "theory/ChordSpec.h"
+#include "performance/ProgressionModel.h"
 
-#include <juce_core/juce_core.h>
-
-#include <array>
-#include <deque>
 #include <functional>
 #include <vector>
 
 namespace nubo
 {
 
-/**
-    One cell of a progression lane: a chord as the chord state keeps it, with its note order, its
-    length in quarter notes and its lock and rest flags (the same fields a progression slot of the
-    processor's progression model carries, so the two convert field by field).
-*/
-struct ProgressionCell
-{
-    static constexpr double minLength = 0.25;
-    static constexpr double maxLength = 16.0;
-
-    ChordSpec chord { 60, 0, 0, 0 };
-    juce::String noteOrder { "Normal" };
-    double length = 4.0;
-    bool locked = false;
-    bool rest = false;
-
-    bool operator== (const ProgressionCell& o) const
-    {
-        return chord == o.chord && noteOrder == o.noteOrder && length == o.length && locked == o.locked && rest == o.rest;
-    }
-    bool operator!= (const ProgressionCell& o) const { return ! operator== (o); }
-};
+/** One cell of a progression lane: a slot of the progression model. */
+using ProgressionCell = ProgressionChord;
 
 /**
-    The four progressions A … D the Advanced Mode panel edits, with undo and redo.
-
-    Every edit returns false and changes nothing for an argument out of range (a lane outside
-    0 … 3, an index outside the lane, a full lane); otherwise it makes one undo step and calls
-    onChange with the lane that changed (-1: more than one). Message thread only.
+    The four progressions A … D as the Advanced Mode panel edits them: a thin adapter over a
+    progression model (its own until attach() hands it the processor's), adding what the panel
+    needs besides the model's edits:
+    - setCells, which replaces a lane's cells (a template, a voicing) as one undo step;
+    - undo and redo by the panel's own steps, so that such a replacement goes back in one.
+    Every edit returns false and changes nothing for an argument out of range. onChange is
+    called after every change of the model, whoever made it (a restore too). Message thread only.
 */
-class ProgressionLanes
+class ProgressionLanes final : private ProgressionModel::Listener
 {
 public:
-    static constexpr int numLanes = 4;
-    static constexpr int maxCells = 32;
-    static constexpr int maxUndoSteps = 128;
+    static constexpr int numLanes = ProgressionSet::numProgressions;
+    static constexpr int maxCells = Progression::maxChords;
 
     using Lane = std::vector<ProgressionCell>;
 
-    const Lane& getLane (int lane) const noexcept;
+    ProgressionLanes();
+    ~ProgressionLanes() override;
+
+    /** Edits model from now on (nullptr: the adapter's own). */
+    void attach (ProgressionModel* model);
+    ProgressionModel& getModel() noexcept { return *m_model; }
+    const ProgressionModel& getModel() const noexcept { return *m_model; }
+
+    const Lane& getLane (int lane) const noexcept { return m_model->getProgression (lane).chords; }
     /** The cell, or nullptr outside the lane. */
-    const ProgressionCell* getCell (int lane, int index) const noexcept;
+    const ProgressionCell* getCell (int lane, int index) const noexcept { return m_model->getChord (lane, index); }
     int size (int lane) const noexcept { return (int) getLane (lane).size(); }
 
-    /** Inserts before index (index == size appends). */
-    bool insert (int lane, int index, const ProgressionCell& cell);
-    bool replace (int lane, int index, const ProgressionCell& cell);
-    bool remove (int lane, int index);
-    bool move (int lane, int from, int to);
-    bool duplicate (int lane, int index);
-    /** Limited to a sixteenth … four bars on the sixteenth grid. */
+    bool insert (int lane, int index, const ProgressionCell& cell) { return single (m_model->insert (lane, index, cell)); }
+    bool replace (int lane, int index, const ProgressionCell& cell) { return single (m_model->replace (lane, index, cell)); }
+    bool remove (int lane, int index) { return single (m_model->remove (lane, index)); }
+    bool move (int lane, int from, int to) { return single (m_model->move (lane, from, to)); }
+    bool duplicate (int lane, int index) { return single (m_model->duplicate (lane, index)); }
     bool setLength (int lane, int index, double quarterNotes);
-    bool setLocked (int lane, int index, bool locked);
-    bool setRest (int lane, int index, bool rest);
-    bool copyLane (int from, int to);
-    /** False (nothing changes) when a root would leave 0 … 127. */
-    bool transpose (int lane, int semitones);
-    /** Moves every root from key fromKey to key toKey (0 … 11) by the nearer interval. */
-    bool reKey (int lane, int fromKey, int toKey);
-    bool clear (int lane);
-    /** Replaces the lane's cells (at most maxCells are kept). */
+    bool setLocked (int lane, int index, bool locked) { return single (m_model->setLocked (lane, index, locked)); }
+    bool setRest (int lane, int index, bool rest) { return single (m_model->setRest (lane, index, rest)); }
+    bool copyLane (int from, int to) { return from != to && single (m_model->copyProgression (from, to)); }
+    bool transpose (int lane, int semitones) { return semitones != 0 && single (m_model->transpose (lane, semitones)); }
+    bool reKey (int lane, int fromKey, int toKey) { return single (m_model->reKey (lane, fromKey, toKey)); }
+    bool clear (int lane) { return single (m_model->clear (lane)); }
+    /** Replaces the lane's cells (at most maxCells are kept) as one undo step. */
     bool setCells (int lane, Lane cells);
 
     bool undo();
     bool redo();
-    bool canUndo() const noexcept { return ! m_undo.empty(); }
-    bool canRedo() const noexcept { return ! m_redo.empty(); }
-
-    /** Replaces everything and forgets the undo history. */
-    void setAll (const std::array<Lane, numLanes>& lanes);
-    const std::array<Lane, numLanes>& getAll() const noexcept { return m_lanes; }
-
-    /** A length brought onto the sixteenth grid inside minLength … maxLength. */
-    static double limitLength (double quarterNotes) noexcept;
+    bool canUndo() const noexcept { return m_model->canUndo(); }
+    bool canRedo() const noexcept { return m_model->canRedo(); }
 
     std::function<void (int lane)> onChange;
 
 private:
-    template <typename Change>
-    bool edit (int lane, Change&& change);
-    void changed (int lane);
+    void progressionChanged (ProgressionModel&) override;
+    bool single (bool done);
+    void pushGroup (int steps);
 
-    std::array<Lane, numLanes> m_lanes;
-    std::deque<std::array<Lane, numLanes>> m_undo, m_redo;
+    ProgressionModel m_own;
+    ProgressionModel* m_model = &m_own;
+    // How many model steps each of the panel's steps took (most recent last).
+    std::vector<int> m_undoGroups, m_redoGroups;
+    bool m_grouping = false;
 };
 
 } // namespace nubo

@@ -30,13 +30,26 @@ int ProgressionSuggestionStrip::getShownCount() const noexcept
     return juce::jmin (maxShown, (int) m_panel.getSuggestions().size());
 }
 
+juce::Rectangle<int> ProgressionSuggestionStrip::getPlayBounds() const noexcept
+{
+    return juce::Rectangle<int> (0, 0, juce::jmin (getHeight(), getWidth() / 8), getHeight()).reduced (1);
+}
+
+juce::Rectangle<int> ProgressionSuggestionStrip::getSyncBounds() const noexcept
+{
+    const int x = getPlayBounds().getRight() + 1;
+    return juce::Rectangle<int> (x, 0, juce::jmin (getHeight() * 2, getWidth() / 6), getHeight()).reduced (1);
+}
+
 juce::Rectangle<int> ProgressionSuggestionStrip::getItemBounds (int i) const noexcept
 {
     if (! juce::isPositiveAndBelow (i, getShownCount()))
         return {};
 
-    const int left = getWidth() * i / maxShown;
-    const int right = getWidth() * (i + 1) / maxShown;
+    const int x0 = getSyncBounds().getRight() + 2;
+    const int available = juce::jmax (0, getWidth() - x0);
+    const int left = x0 + available * i / maxShown;
+    const int right = x0 + available * (i + 1) / maxShown;
     return juce::Rectangle<int> (left, 0, right - left, getHeight()).reduced (1);
 }
 
@@ -48,6 +61,12 @@ juce::Rectangle<int> ProgressionSuggestionStrip::getAddBounds (int i) const noex
 
 ProgressionSuggestionStrip::Target ProgressionSuggestionStrip::findTargetAt (juce::Point<int> position) const noexcept
 {
+    if (getPlayBounds().contains (position))
+        return { Part::play, -1 };
+
+    if (getSyncBounds().contains (position))
+        return { Part::sync, -1 };
+
     for (int i = 0; i < getShownCount(); ++i)
     {
         if (getAddBounds (i).contains (position))
@@ -91,7 +110,11 @@ void ProgressionSuggestionStrip::paint (juce::Graphics& g)
     if (m_hover.part != Part::none)
     {
         g.setColour (juce::Colours::white);
-        g.drawRect (m_hover.part == Part::add ? getAddBounds (m_hover.index) : getItemBounds (m_hover.index), 1);
+        const auto area = m_hover.part == Part::play ? getPlayBounds()
+            : m_hover.part == Part::sync             ? getSyncBounds()
+            : m_hover.part == Part::add              ? getAddBounds (m_hover.index)
+                                                     : getItemBounds (m_hover.index);
+        g.drawRect (area, 1);
     }
 }
 
@@ -99,6 +122,34 @@ void ProgressionSuggestionStrip::paintContent (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff15181c));
     const auto& suggestions = m_panel.getSuggestions();
+
+    // Play / stop: a triangle or a square.
+    const auto play = getPlayBounds();
+    const bool playing = m_panel.isPlaying();
+    g.setColour (playing ? juce::Colours::lime : juce::Colour (0xff3a4048));
+    g.fillRect (play);
+    g.setColour (playing ? juce::Colours::black : juce::Colours::white);
+    const auto mark = play.toFloat().withSizeKeepingCentre ((float) play.getHeight() * 0.5f, (float) play.getHeight() * 0.5f);
+
+    if (playing)
+    {
+        g.fillRect (mark);
+    }
+    else
+    {
+        juce::Path triangle;
+        triangle.addTriangle (mark.getTopLeft(), mark.getBottomLeft(), { mark.getRight(), mark.getCentreY() });
+        g.fillPath (triangle);
+    }
+
+    // Host sync.
+    const auto sync = getSyncBounds();
+    const bool armed = m_panel.isArmed();
+    g.setColour (armed ? juce::Colours::yellow : juce::Colour (0xff3a4048));
+    g.fillRect (sync);
+    g.setColour (armed ? juce::Colours::black : juce::Colours::white);
+    g.setFont (fontOfSize (juce::jmin (16, (int) ((float) sync.getHeight() * 0.6f))));
+    g.drawFittedText ("Sync", sync.reduced (1, 0), juce::Justification::centred, 1, 0.5f);
 
     for (int i = 0; i < getShownCount(); ++i)
     {
@@ -131,7 +182,15 @@ void ProgressionSuggestionStrip::mouseMove (const juce::MouseEvent& e)
     m_hover = target;
     repaint();
 
-    if (target.part != Part::none)
+    if (target.part == Part::play)
+    {
+        post (m_panel.isPlaying() ? "Stop" : "Play " + juce::String::charToString ((juce::juce_wchar) ('A' + m_panel.getShownLane())));
+    }
+    else if (target.part == Part::sync)
+    {
+        post (juce::String ("Follow host transport : ") + (m_panel.isArmed() ? "On" : "Off"));
+    }
+    else if (target.part != Part::none)
     {
         const auto& s = m_panel.getSuggestions()[(size_t) target.index];
         ProgressionCell cell;
@@ -162,8 +221,15 @@ void ProgressionSuggestionStrip::mouseUp (const juce::MouseEvent& e)
     if (m_panel.isPressing())
         m_panel.releasePressed();
 
-    if (pressed.part == Part::add && findTargetAt (e.getPosition()) == pressed)
+    if (findTargetAt (e.getPosition()) != pressed || ! e.mods.isLeftButtonDown())
+        return;
+
+    if (pressed.part == Part::add)
         m_panel.addSuggestion (pressed.index);
+    else if (pressed.part == Part::play)
+        m_panel.togglePlaying();
+    else if (pressed.part == Part::sync)
+        m_panel.toggleArmed();
 }
 
 } // namespace nubo

@@ -11,7 +11,8 @@ namespace nubo
 class NuboChordComponent_Advanced;
 
 /**
-    The ranked next-chord suggestions for the cell after the pointed one, side by side: each shows
+    The play/stop control and the host-sync switch of the progressions, then the ranked next-chord
+    suggestions for the cell after the pointed one, side by side: each shows
     its Roman numeral and chord name, names its reason in the strip when pointed at, plays while
     pressed and is added to the progression by a click on its "+".
 
@@ -31,6 +32,8 @@ public:
     enum class Part
     {
         none,
+        play,
+        sync,
         item,
         add
     };
@@ -46,6 +49,8 @@ public:
 
     /** The number of suggestions on show. */
     int getShownCount() const noexcept;
+    juce::Rectangle<int> getPlayBounds() const noexcept;
+    juce::Rectangle<int> getSyncBounds() const noexcept;
     juce::Rectangle<int> getItemBounds (int i) const noexcept;
     /** The "+" of item i. */
     juce::Rectangle<int> getAddBounds (int i) const noexcept;
