@@ -426,3 +426,159 @@ TEST (AdvancedModeState, ChordStateIsSavedAndRestoredWithTheEditorOpenOrClosed)
 }
 
 } // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+/** Am for a bar, then F. */
+void twoChords (ProgressionLanes& lanes)
+{
+    ProgressionCell am;
+    am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
+    ProgressionCell f;
+    f.chord = { 65, ChordToneTable::majIndex, 0, 0 };
+    lanes.insert (0, 0, am);
+    lanes.insert (0, 1, f);
+}
+
+TEST_F (AdvancedFixture, PlayingLightsTheSoundingCellAndHidingStopsIt)
+{
+    twoChords (panel().getLanes());
+    runBlock (*processor);
+    auto& strip = panel().getSuggestionStrip();
+    auto& a = lane (0);
+
+    click (strip, centreOf (strip.getPlayBounds()));
+    EXPECT_EQ (newestPost(), "Play : A");
+    EXPECT_TRUE (panel().isFollowingPlayback());
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), (Lines { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" }));
+    EXPECT_TRUE (panel().isPlaying());
+
+    panel().followPlayback();
+    EXPECT_EQ (a.getLitCell(), 0);
+    const auto litPixel = [&a] (int index) {
+        return snapshot (a).getPixelAt (a.getCellBounds (index).getX() + 1, a.getCellBounds (index).getCentreY());
+    };
+    EXPECT_GT (litPixel (0).getGreen(), 200) << rgbOf (litPixel (0)).toStdString();
+    EXPECT_LT (litPixel (0).getBlue(), 100);
+    EXPECT_GT (litPixel (1).getBlue(), 150) << rgbOf (litPixel (1)).toStdString(); // the unlit cell's face
+
+    // A bar at 120 bpm is two seconds: the next chord sounds and is lit in its place.
+    std::vector<std::string> heard;
+    for (int i = 0; i < 190; ++i)
+        for (auto& line : withoutTimes (runBlock (*processor)))
+            heard.push_back (line);
+    EXPECT_NE (std::find (heard.begin(), heard.end(), "note-on F3 vel 100 ch 1"), heard.end());
+    panel().followPlayback();
+    EXPECT_EQ (a.getLitCell(), 1);
+    EXPECT_GT (litPixel (1).getGreen(), 200);
+    EXPECT_GT (litPixel (0).getBlue(), 150);
+
+    // Switching mode stops what the panel started: note-offs, no light, no timer.
+    top().switchToMode (Mode::defaultMode);
+    runBlock (*processor);
+    EXPECT_TRUE (runBlock (*processor).empty());
+    EXPECT_FALSE (panel().isPlaying());
+    EXPECT_FALSE (panel().isFollowingPlayback());
+    top().switchToMode (Mode::advancedMode);
+    panel().followPlayback();
+    EXPECT_EQ (a.getLitCell(), -1);
+
+    // The sync switch arms the model (played with the host's transport).
+    click (strip, centreOf (strip.getSyncBounds()));
+    EXPECT_TRUE (processor->getProgressionModel().getSet().armed);
+    EXPECT_EQ (newestPost(), "Follow host transport : On");
+}
+
+TEST_F (AdvancedFixture, DraggingALanesLetterExportsItAsAMidiFileWithChordMarkers)
+{
+    twoChords (panel().getLanes());
+    panel().setExportType (PitchChordManager::EXPORT_FILEMODE_MIDI);
+    juce::File dragged;
+    panel().setExternalDragFunction ([&dragged] (const juce::File& file, juce::Component&) { dragged = file; });
+
+    auto& a = lane (0);
+    const auto from = centreOf (a.getLetterBounds());
+    a.mouseDown (cellEvent (a, leftButton, from));
+    a.mouseDrag (cellEvent (a, leftButton, from + juce::Point<float> (0.0f, 30.0f), from));
+    a.mouseUp (cellEvent (a, leftButton, from + juce::Point<float> (0.0f, 30.0f), from));
+
+    ASSERT_TRUE (dragged.existsAsFile());
+    EXPECT_EQ (dragged.getFileExtension(), ".mid");
+    EXPECT_EQ (panel().getShownLane(), 0);
+
+    juce::FileInputStream in (dragged);
+    juce::MidiFile midi;
+    ASSERT_TRUE (midi.readFrom (in));
+    juce::StringArray markers;
+    int noteOns = 0;
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (auto* event : *midi.getTrack (t))
+        {
+            if (event->message.isTextMetaEvent() && event->message.getMetaEventType() == 6)
+                markers.add (event->message.getTextFromTextMetaEvent());
+            noteOns += event->message.isNoteOn() ? 1 : 0;
+        }
+    dragged.deleteFile();
+
+    EXPECT_EQ (markers, (juce::StringArray { "Amin", "FMaj" }));
+    EXPECT_EQ (noteOns, 6);
+
+    // An empty lane exports nothing.
+    dragged = juce::File();
+    auto& b = lane (1);
+    b.mouseDown (cellEvent (b, leftButton, from));
+    b.mouseDrag (cellEvent (b, leftButton, from + juce::Point<float> (0.0f, 30.0f), from));
+    EXPECT_EQ (dragged, juce::File());
+}
+
+// The progressions are the processor's: saved with the project, restored with the editor closed
+// (shown when it opens) or open (shown at once), kept across closing and reopening.
+TEST (AdvancedModeState, ProgressionsSavedRestoredAndShown)
+{
+    ScratchSettingsFolder settings;
+    juce::MemoryBlock block;
+    {
+        auto processor = startedProcessor();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*asEditor (editor.get()).getTopComponent().getPanel (Mode::advancedMode));
+        twoChords (panel.getLanes());
+        panel.getLanes().setLocked (0, 1, true);
+        panel.setShownLane (2);
+        block = saveState (*processor);
+    }
+
+    const auto expectShown = [] (juce::AudioProcessorEditor* editor) {
+        auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*asEditor (editor).getTopComponent().getPanel (Mode::advancedMode));
+        ASSERT_EQ (panel.getLanes().size (0), 2);
+        EXPECT_EQ (panel.getLanes().getCell (0, 0)->chord.root, 69);
+        EXPECT_TRUE (panel.getLanes().getCell (0, 1)->locked);
+        EXPECT_EQ (panel.getShownLane(), 2);
+    };
+
+    auto closed = startedProcessor();
+    closed->setStateInformation (block.getData(), (int) block.getSize());
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (closed->createEditorIfNeeded());
+        expectShown (editor.get());
+    }
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> reopened (closed->createEditorIfNeeded());
+        expectShown (reopened.get());
+    }
+
+    auto open = startedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (open->createEditorIfNeeded());
+    auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*asEditor (editor.get()).getTopComponent().getPanel (Mode::advancedMode));
+    EXPECT_EQ (panel.getLanes().size (0), 0);
+    snapshot (*panel.getLane (0));
+    EXPECT_FALSE (panel.getLane (0)->isImageOutOfDate());
+    open->setStateInformation (block.getData(), (int) block.getSize());
+    dispatchPendingMessages();
+    expectShown (editor.get());
+    EXPECT_TRUE (panel.getLane (0)->isImageOutOfDate());
+}
+
+} // namespace
