@@ -751,7 +751,7 @@ void NuboChordComponent_Advanced::layout()
     m_suggestions->setBounds (0, y, W - infoWidth, S);
     const int x0 = W - infoWidth;
     const int widths[] = { infoWidth / 4, infoWidth * 3 / 8, infoWidth - infoWidth / 4 - infoWidth * 3 / 8 };
-    const auto& font = FontManager::getFont (FontManager::MIG1BT, juce::jmax (7, juce::jmin (16, (int) (S * 0.6))), juce::Font::bold, 0.0f);
+    const auto& font = FontManager::getFont (FontManager::MIG1BT, juce::jmax (7, juce::jmin (36, (int) (S * 0.5))), juce::Font::bold, 0.0f);
 
     for (int i = 0, x = x0; i < 3; x += widths[i], ++i)
     {

@@ -238,9 +238,9 @@ void ProgressionLane::paintCell (juce::Graphics& g, int index, juce::Rectangle<i
     if (text.getHeight() >= 24)
     {
         const int lineHeight = text.getHeight() / 2;
-        g.setFont (fontOfSize (juce::jmin (lineHeight - 1, 18)));
+        g.setFont (fontOfSize (juce::jmin (lineHeight - 1, 40)));
         g.drawFittedText (name, text.removeFromTop (lineHeight), juce::Justification::centredLeft, 1, 0.6f);
-        g.setFont (fontOfSize (juce::jmin (lineHeight - 2, 16)));
+        g.setFont (fontOfSize (juce::jmin (lineHeight - 2, 34)));
         g.drawFittedText (numeral, text, juce::Justification::centredLeft, 1, 0.6f);
     }
     else

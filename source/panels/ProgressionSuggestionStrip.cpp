@@ -27,7 +27,10 @@ ProgressionSuggestionStrip::~ProgressionSuggestionStrip() = default;
 
 int ProgressionSuggestionStrip::getShownCount() const noexcept
 {
-    return juce::jmin (maxShown, (int) m_panel.getSuggestions().size());
+    // As many as leave each item room for a numeral and a chord name.
+    const int available = getWidth() - (getSyncBounds().getRight() + 2);
+    const int fitting = juce::jlimit (1, maxShown, available / juce::jmax (1, getHeight() * 4));
+    return juce::jmin (fitting, (int) m_panel.getSuggestions().size());
 }
 
 juce::Rectangle<int> ProgressionSuggestionStrip::getPlayBounds() const noexcept
@@ -48,8 +51,9 @@ juce::Rectangle<int> ProgressionSuggestionStrip::getItemBounds (int i) const noe
 
     const int x0 = getSyncBounds().getRight() + 2;
     const int available = juce::jmax (0, getWidth() - x0);
-    const int left = x0 + available * i / maxShown;
-    const int right = x0 + available * (i + 1) / maxShown;
+    const int count = getShownCount();
+    const int left = x0 + available * i / count;
+    const int right = x0 + available * (i + 1) / count;
     return juce::Rectangle<int> (left, 0, right - left, getHeight()).reduced (1);
 }
 
@@ -148,7 +152,7 @@ void ProgressionSuggestionStrip::paintContent (juce::Graphics& g)
     g.setColour (armed ? juce::Colours::yellow : juce::Colour (0xff3a4048));
     g.fillRect (sync);
     g.setColour (armed ? juce::Colours::black : juce::Colours::white);
-    g.setFont (fontOfSize (juce::jmin (16, (int) ((float) sync.getHeight() * 0.6f))));
+    g.setFont (fontOfSize (juce::jmin (36, (int) ((float) sync.getHeight() * 0.5f))));
     g.drawFittedText ("Sync", sync.reduced (1, 0), juce::Justification::centred, 1, 0.5f);
 
     for (int i = 0; i < getShownCount(); ++i)
@@ -167,7 +171,7 @@ void ProgressionSuggestionStrip::paintContent (juce::Graphics& g)
         ProgressionCell cell;
         cell.chord = s.chord;
         auto text = area.withTrimmedRight (add.getWidth()).reduced (2, 0);
-        g.setFont (fontOfSize (juce::jmin (16, (int) ((float) text.getHeight() * 0.6f))));
+        g.setFont (fontOfSize (juce::jmin (36, (int) ((float) text.getHeight() * 0.5f))));
         g.drawFittedText (s.numeral + " " + m_panel.cellChordName (cell), text, juce::Justification::centredLeft, 1, 0.5f);
     }
 }
