@@ -29,7 +29,7 @@ int ProgressionSuggestionStrip::getShownCount() const noexcept
 {
     // As many as leave each item room for a numeral and a chord name.
     const int available = getWidth() - (getSyncBounds().getRight() + 2);
-    const int fitting = juce::jlimit (1, maxShown, available / juce::jmax (1, getHeight() * 4));
+    const int fitting = juce::jlimit (1, maxShown, available / juce::jlimit (60, 160, getHeight() * 2));
     return juce::jmin (fitting, (int) m_panel.getSuggestions().size());
 }
 
