@@ -69,6 +69,10 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
 
     _setStepSequencerComp (std::make_unique<StepSequencerEditor> (this));
 
+    // A chord button's drag let go over a lane puts the chord there.
+    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
+        button->addMouseListener (this, true);
+
     m_progressionButtonA = std::make_unique<ProgressionLane> (*this, 0);
     m_progressionButtonB = std::make_unique<ProgressionLane> (*this, 1);
     m_progressionButtonC = std::make_unique<ProgressionLane> (*this, 2);
@@ -114,6 +118,9 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
 
 NuboChordComponent_Advanced::~NuboChordComponent_Advanced()
 {
+    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
+        button->removeMouseListener (this);
+
     stopTimer();
     releasePressed();
 
@@ -707,6 +714,60 @@ void NuboChordComponent_Advanced::visibilityChanged()
     }
 
     NuboChordComponent_Base::visibilityChanged();
+}
+
+void NuboChordComponent_Advanced::fromXMLString (juce::String text)
+{
+    releasePressed();
+
+    if (m_player != nullptr)
+        m_player->stop();
+
+    NuboChordComponent_Base::fromXMLString (std::move (text));
+}
+
+bool NuboChordComponent_Advanced::dropCurrentChordAt (juce::Point<int> position)
+{
+    for (int i = 0; i < ProgressionLanes::numLanes; ++i)
+    {
+        auto* l = getLane (i);
+
+        if (l == nullptr || ! l->getBounds().contains (position))
+            continue;
+
+        const auto dropped = l->findTargetAt (position - l->getPosition());
+
+        if (dropped.part == ProgressionLane::Part::emptyCell)
+            return insertCurrentChord (i, dropped.index);
+
+        if (dropped.part == ProgressionLane::Part::cell)
+        {
+            const auto* cell = m_lanes.getCell (i, dropped.index);
+            auto replacement = currentChordAsCell();
+            replacement.length = cell->length;
+            replacement.locked = cell->locked;
+            const bool done = m_lanes.replace (i, dropped.index, replacement);
+
+            if (done)
+                post (describeCell (i, dropped.index));
+
+            return done;
+        }
+    }
+
+    return false;
+}
+
+void NuboChordComponent_Advanced::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this || ! e.mouseWasDraggedSinceMouseDown() || ! e.mods.isLeftButtonDown())
+        return;
+
+    // With the primary key held a chord button drags its chord out of the editor instead.
+    if (auto* child = dynamic_cast<_nuboChord_ChildComponent_Base*> (_getChordButton_A()); child != nullptr && child->isPrimaryKeyHeld (e.mods))
+        return;
+
+    dropCurrentChordAt (e.getEventRelativeTo (this).getPosition());
 }
 
 void NuboChordComponent_Advanced::paint (juce::Graphics& g)

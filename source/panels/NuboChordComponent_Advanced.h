@@ -109,6 +109,13 @@ public:
     const std::vector<ChordSuggestions::Suggestion>& getSuggestions() const noexcept { return m_suggestionList; }
 
     //==============================================================================
+    /** A restore: whatever a press or the free-running playback sounds ends first. */
+    void fromXMLString (juce::String text) override;
+    /** A chord dragged from the chord buttons and let go over a lane: into an empty cell it is
+        added, over a cell it replaces that cell's chord (keeping its length and lock). Returns
+        whether a lane took it. position is in the panel's coordinates. */
+    bool dropCurrentChordAt (juce::Point<int> position);
+
     void updateLanguage() override;
     void syncInitializeInformationArea() override;
     void setNotificationTextComponent (NotificationText_Base* strip) override;
@@ -116,6 +123,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
+    /** Drags that start on a chord button end here (the panel listens to them). */
+    void mouseUp (const juce::MouseEvent& e) override;
 
 private:
     void timerCallback() override { followPlayback(); }

@@ -582,3 +582,71 @@ TEST (AdvancedModeState, ProgressionsSavedRestoredAndShown)
 }
 
 } // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+TEST_F (AdvancedFixture, AChordDraggedFromTheChordButtonsOntoALaneIsAddedOrReplacesACell)
+{
+    auto& lanes = panel().getLanes();
+    ProgressionCell c;
+    c.length = 2.0;
+    lanes.insert (0, 0, c);
+
+    panel().setChordRootPitchNum (62);
+    auto* cell = cellShowing (*panel()._getChordButton_B(), utf8Text (ChordToneTable::getEntry (ChordToneTable::minIndex).name));
+    ASSERT_NE (cell, nullptr);
+
+    const auto dragTo = [&] (juce::Rectangle<int> laneArea, ProgressionLane& l) {
+        auto& info = *cell->getRouletButtonInfo();
+        const auto target = l.localPointToGlobal (laneArea.getCentre());
+        const auto at = cell->getLocalPoint (nullptr, target).toFloat();
+        info.mouseEnter (cellEvent (*cell));
+        cell->mouseDown (cellEvent (*cell, leftButton, { 5.0f, 5.0f }));
+        panel().mouseUp (cellEvent (*cell, leftButton, at, juce::Point<float> { 5.0f, 5.0f }));
+        cell->mouseUp (cellEvent (*cell, leftButton, at, juce::Point<float> { 5.0f, 5.0f }));
+    };
+
+    // Onto the empty cell: added.
+    dragTo (lane (0).getCellBounds (1), lane (0));
+    ASSERT_EQ (lanes.size (0), 2);
+    EXPECT_EQ (lanes.getCell (0, 1)->chord.root, 62);
+    EXPECT_EQ (lanes.getCell (0, 1)->chord.chordType, ChordToneTable::minIndex);
+
+    // Onto a cell: its chord replaced, its length kept.
+    dragTo (lane (0).getCellBounds (0), lane (0));
+    ASSERT_EQ (lanes.size (0), 2);
+    EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 62);
+    EXPECT_EQ (lanes.getCell (0, 0)->length, 2.0);
+
+    // Let go outside the lanes: nothing.
+    EXPECT_FALSE (panel().dropCurrentChordAt ({ 2, 2 }));
+    EXPECT_EQ (lanes.size (0), 2);
+}
+
+TEST (AdvancedModeState, ARestoreWhileACellSoundsEndsIt)
+{
+    ScratchSettingsFolder settings;
+    auto processor = startedProcessor();
+    const auto block = saveState (*processor);
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+    auto& top = asEditor (created.get()).getTopComponent();
+    top.switchToMode (Mode::advancedMode);
+    auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*top.getPanel (Mode::advancedMode));
+    ProgressionCell am;
+    am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
+    panel.getLanes().insert (0, 0, am);
+
+    panel.pressCell (0, 0);
+    EXPECT_EQ (runBlock (*processor).size(), 3u);
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (withoutTimes (runBlock (*processor)),
+               (Lines { "note-off A3 vel 100 ch 1", "note-off C4 vel 100 ch 1", "note-off E4 vel 100 ch 1" }));
+    EXPECT_FALSE (panel.isPressing());
+    created.reset();
+    dispatchPendingMessages();
+}
+
+} // namespace
