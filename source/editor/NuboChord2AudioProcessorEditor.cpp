@@ -179,6 +179,12 @@ constexpr StepSequencerText stepSequencerTexts[] = {
 };
 } // namespace
 
+bool NuboChord2AudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    auto* panel = m_top.getVisiblePanel();
+    return panel != nullptr && panel->keyPressed (key);
+}
+
 void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
 {
     auto texts = m_processor.getStateTextsCopy();

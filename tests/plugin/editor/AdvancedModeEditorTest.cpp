@@ -201,6 +201,11 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     EXPECT_EQ (panel().getLanes().size (1), (int) built.size());
     EXPECT_EQ (newestPost(), "Redo");
     EXPECT_FALSE (panel().keyPressed (juce::KeyPress ('z')));
+    // Keys the editor itself gets reach the panel on show.
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (panel().getLanes().size (1), 0);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ (panel().getLanes().size (1), (int) built.size());
 
     // Delete, duplicate, move right; copy A to D; transpose D.
     chooseFromPopup (0, 0, Popup::duplicateCell);
