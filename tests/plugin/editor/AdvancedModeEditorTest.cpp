@@ -241,7 +241,9 @@ TEST_F (AdvancedFixture, CellsMoveByDragAndTurnWithTheWheel)
     a.mouseUp (cellEvent (a, leftButton, to, from));
     EXPECT_EQ (roots (0), (std::vector<int> { 62, 64, 60 }));
     dispatchPendingMessages();
-    EXPECT_TRUE (runBlock (*processor).empty() || ! panel().isPressing()); // the drag stopped the chord
+    // The press played the cell's chord and the drag stopped it.
+    EXPECT_FALSE (panel().isPressing());
+    EXPECT_EQ (runBlock (*processor).size(), 6u);
 
     // The wheel with the primary key turns the root, with the secondary the inversion.
     auto& selector = top().getModifierKeySelector();
