@@ -1,7 +1,9 @@
 #include "panels/ProgressionSuggestionStrip.h"
 
+#include "common/Utf8Text.h"
 #include "panels/NuboChordComponent_Advanced.h"
 #include "panels/ProgressionLanes.h"
+#include "theory/Define_ChordName.h"
 #include "widgets/FontManager.h"
 
 namespace nubo
@@ -188,11 +190,19 @@ void ProgressionSuggestionStrip::mouseMove (const juce::MouseEvent& e)
 
     if (target.part == Part::play)
     {
-        post (m_panel.isPlaying() ? "Stop" : "Play " + juce::String::charToString ((juce::juce_wchar) ('A' + m_panel.getShownLane())));
+        const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + m_panel.getShownLane()));
+
+        if (Define_ChordName::m_laguageMode == 0)
+            post (m_panel.isPlaying() ? utf8Text (u8"クリックで停止") : utf8Text (u8"クリックで再生 : ") + letter);
+        else
+            post (m_panel.isPlaying() ? juce::String ("Click to stop") : "Click to play : " + letter);
     }
     else if (target.part == Part::sync)
     {
-        post (juce::String ("Follow host transport : ") + (m_panel.isArmed() ? "On" : "Off"));
+        if (Define_ChordName::m_laguageMode == 0)
+            post (utf8Text (u8"ホストの再生に同期 : ") + (m_panel.isArmed() ? utf8Text (u8"オン") : utf8Text (u8"オフ")));
+        else
+            post (juce::String ("Follow host transport : ") + (m_panel.isArmed() ? "On" : "Off"));
     }
     else if (target.part != Part::none)
     {
