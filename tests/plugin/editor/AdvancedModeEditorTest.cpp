@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using namespace nubo;
@@ -586,6 +588,14 @@ TEST (AdvancedModeState, ProgressionsSavedRestoredAndShown)
     dispatchPendingMessages();
     expectShown (editor.get());
     EXPECT_TRUE (panel.getLane (0)->isImageOutOfDate());
+
+    // A restore from another thread reaches the open panel through the message thread.
+    auto fromThread = startedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> third (fromThread->createEditorIfNeeded());
+    std::thread host ([&] { fromThread->setStateInformation (block.getData(), (int) block.getSize()); });
+    host.join();
+    dispatchPendingMessages();
+    expectShown (third.get());
 }
 
 } // namespace
