@@ -7,6 +7,7 @@
 #include "plugin/panels/PanelTestSupport.h"
 #include "theory/ChordToneTable.h"
 #include "theory/ProgressionTemplates.h"
+#include "theory/VoiceLeading.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,16 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     // Smooth voicing over lane A keeps roots and types and leaves the locked chord as it was.
     auto lockedBefore = *panel().getLanes().getCell (0, 2);
     panel().getLanes().setLength (0, 0, 4.0); // no change: not an undo step
+    const auto specs = [this] {
+        std::vector<ChordSpec> out;
+        for (const auto& cell : panel().getLanes().getLane (0))
+            out.push_back (cell.chord);
+        return out;
+    };
+    const auto costBefore = VoiceLeading::evaluate (specs(), {}).cost;
     chooseFromPopup (0, 0, Popup::smoothVoicing);
     EXPECT_EQ (roots (0), (std::vector<int> { 60, 69, 65 }));
+    EXPECT_LT (VoiceLeading::evaluate (specs(), {}).cost, costBefore);
     EXPECT_EQ (*panel().getLanes().getCell (0, 2), lockedBefore);
     const auto voiced = panel().getLanes().getLane (0);
 
@@ -249,14 +258,15 @@ TEST_F (AdvancedFixture, CellsMoveByDragAndTurnWithTheWheel)
 
     // The wheel with the primary key turns the root, with the secondary the inversion.
     auto& selector = top().getModifierKeySelector();
-    const auto primary = ModifierKeySelector::isKeyHeld (selector.getPrimaryKey(), juce::ModifierKeys::ctrlModifier)
-        ? juce::ModifierKeys::ctrlModifier
-        : (ModifierKeySelector::isKeyHeld (selector.getPrimaryKey(), juce::ModifierKeys::altModifier)
-               ? juce::ModifierKeys::altModifier
-               : juce::ModifierKeys::shiftModifier);
-    a.mouseWheelMove (cellEvent (a, juce::ModifierKeys (primary), centreOf (a.getCellBounds (0))), wheel (1.0f));
+    selector.setPrimaryKey (ModifierKeySelector::COMMAND);
+    selector.setSecondaryKey (ModifierKeySelector::SHIFT);
+    const auto at = centreOf (a.getCellBounds (0));
+    a.mouseWheelMove (cellEvent (a, juce::ModifierKeys (juce::ModifierKeys::commandModifier), at), wheel (1.0f));
     EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 63);
-    a.mouseWheelMove (cellEvent (a, {}, centreOf (a.getCellBounds (0))), wheel (1.0f));
+    a.mouseWheelMove (cellEvent (a, juce::ModifierKeys (juce::ModifierKeys::shiftModifier), at), wheel (-1.0f));
+    EXPECT_EQ (lanes.getCell (0, 0)->chord.inversion, 3);
+    EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 63);
+    a.mouseWheelMove (cellEvent (a, {}, at), wheel (1.0f));
     EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 63); // no modifier: nothing
 }
 
