@@ -195,7 +195,6 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     EXPECT_EQ (roots (0), (std::vector<int> { 60, 69, 65 }));
     EXPECT_LT (VoiceLeading::evaluate (specs(), {}).cost, costBefore);
     EXPECT_EQ (*panel().getLanes().getCell (0, 2), lockedBefore);
-    const auto voiced = panel().getLanes().getLane (0);
 
     // Undo twice: the voicing and the template go; redo brings the template back.
     panel().getLanes().undo();
@@ -231,7 +230,6 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     EXPECT_EQ (roots (3), (std::vector<int> { 62, 71, 67 }));
     chooseFromPopup (3, 0, Popup::clearLane);
     EXPECT_EQ (panel().getLanes().size (3), 0);
-    (void) voiced;
 }
 
 TEST_F (AdvancedFixture, CellsMoveByDragAndTurnWithTheWheel)
