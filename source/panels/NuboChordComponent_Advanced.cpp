@@ -188,7 +188,12 @@ void NuboChordComponent_Advanced::togglePlaying()
     if (m_player == nullptr)
         return;
 
-    const bool start = ! m_player->isRunning();
+    // A start the player has not taken yet counts as playing.
+    const bool start = ! m_player->isRunning() && m_startWait == 0;
+
+    // A stop sent before the player took the start would be overtaken by it (it takes both at
+    // its next block, the start last): it is sent again once the start was taken.
+    m_stopAfterStart = ! start && m_startWait > 0;
 
     if (start)
         m_player->start();
@@ -199,6 +204,8 @@ void NuboChordComponent_Advanced::togglePlaying()
                 : (japanese() ? utf8Text (u8"停止") : juce::String ("Stop")));
 
     // The player takes the request at its next block: follow from now on.
+    m_startWait = start ? 20 : 0;
+
     if (start && isVisible())
         startTimer (followIntervalMs);
 
@@ -234,7 +241,29 @@ void NuboChordComponent_Advanced::updateFollowing()
 
 void NuboChordComponent_Advanced::followPlayback()
 {
-    const bool playing = m_player != nullptr && (m_player->isRunning() || isArmed());
+    const bool running = m_player != nullptr && m_player->isRunning();
+
+    if (running && m_stopAfterStart)
+    {
+        m_stopAfterStart = false;
+        m_player->stop();
+    }
+
+    if (running)
+        m_startWait = 0;
+    else if (m_startWait > 0)
+        --m_startWait;
+
+    // The play control shows whether the player runs.
+    if (running != m_shownPlaying)
+    {
+        m_shownPlaying = running;
+
+        if (m_suggestions != nullptr)
+            m_suggestions->contentChanged();
+    }
+
+    const bool playing = m_player != nullptr && (running || isArmed() || m_startWait > 0);
     const int letter = playing ? m_player->getPlayingLetter() : -1;
     const int index = playing ? m_player->getPlayingIndex() : -1;
 

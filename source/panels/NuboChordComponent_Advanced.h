@@ -144,6 +144,10 @@ private:
     ProgressionPlayer* m_player = nullptr;
     ExternalDragFunction m_externalDrag;
     int m_litLane = -1;
+    // Ticks left to wait for the player to take a start request (it does at its next block).
+    int m_startWait = 0;
+    bool m_shownPlaying = false;
+    bool m_stopAfterStart = false;
     int m_pointedLane = -1;
     int m_pointedIndex = -1;
     bool m_pressing = false;

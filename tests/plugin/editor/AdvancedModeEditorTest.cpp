@@ -675,3 +675,39 @@ TEST (AdvancedModeState, ARestoreWhileACellSoundsEndsIt)
 }
 
 } // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+// The player takes a start at its next block: until then the panel keeps following, and a second
+// click stops instead of starting again.
+TEST_F (AdvancedFixture, PlayControlBeforeThePlayerTookTheStart)
+{
+    twoChords (panel().getLanes());
+    auto& strip = panel().getSuggestionStrip();
+
+    click (strip, centreOf (strip.getPlayBounds()));
+    panel().followPlayback(); // no block yet
+    EXPECT_TRUE (panel().isFollowingPlayback());
+    click (strip, centreOf (strip.getPlayBounds()));
+    EXPECT_EQ (newestPost(), "Stop");
+    runBlock (*processor);
+    panel().followPlayback();
+    const auto offs = runBlock (*processor);
+    EXPECT_FALSE (panel().isPlaying());
+    EXPECT_EQ (offs.size(), 3u); // the one block's chord ended
+    panel().followPlayback();
+    EXPECT_FALSE (panel().isFollowingPlayback());
+
+    // Started again: once the block took it, the control shows it (its image painted anew).
+    click (strip, centreOf (strip.getPlayBounds()));
+    runBlock (*processor);
+    snapshot (strip);
+    panel().followPlayback();
+    EXPECT_TRUE (strip.isImageOutOfDate());
+    EXPECT_TRUE (panel().isPlaying());
+}
+
+} // namespace
