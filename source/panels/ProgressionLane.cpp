@@ -72,9 +72,28 @@ juce::Rectangle<int> ProgressionLane::getLetterBounds() const noexcept
     return { 0, 0, juce::jmin (getHeight(), getWidth() / 8), getHeight() };
 }
 
+int ProgressionLane::getSlotCount() const noexcept
+{
+    return juce::jmin (ProgressionLanes::maxCells, m_panel.getLanes().size (m_lane) + 1);
+}
+
 int ProgressionLane::getVisibleCellCount() const noexcept
 {
-    return juce::jmax (5, m_panel.getLanes().size (m_lane) + 1);
+    // Never narrower than a chord name and numeral can be read in; beyond that the lane scrolls.
+    const int available = juce::jmax (0, getWidth() - getLetterBounds().getRight() - 1);
+    const int fitting = juce::jmax (1, available / juce::jmax (40, getHeight() * 2));
+    return juce::jmin (juce::jmax (5, getSlotCount()), fitting);
+}
+
+void ProgressionLane::scrollBy (int cells)
+{
+    const int first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_first + cells);
+
+    if (first == m_first)
+        return;
+
+    m_first = first;
+    contentChanged();
 }
 
 juce::Rectangle<int> ProgressionLane::getCellBounds (int index) const noexcept
@@ -87,8 +106,13 @@ juce::Rectangle<int> ProgressionLane::getCellBounds (int index) const noexcept
     const int x0 = getLetterBounds().getRight() + 1;
     const int available = juce::jmax (0, getWidth() - x0);
     const int count = getVisibleCellCount();
-    const int left = x0 + available * index / count;
-    const int right = x0 + available * (index + 1) / count;
+    const int slot = index - m_first;
+
+    if (slot < 0 || slot >= count)
+        return {};
+
+    const int left = x0 + available * slot / count;
+    const int right = x0 + available * (slot + 1) / count;
     return juce::Rectangle<int> (left, 0, right - left, getHeight()).reduced (1);
 }
 
@@ -102,7 +126,7 @@ ProgressionLane::Target ProgressionLane::findTargetAt (juce::Point<int> position
 
     const int size = m_panel.getLanes().size (m_lane);
 
-    for (int i = 0; i <= size; ++i)
+    for (int i = m_first; i <= size; ++i)
         if (getCellBounds (i).expanded (1).contains (position))
             return { i < size ? Part::cell : Part::emptyCell, i };
 
@@ -112,6 +136,11 @@ ProgressionLane::Target ProgressionLane::findTargetAt (juce::Point<int> position
 //==============================================================================
 void ProgressionLane::contentChanged()
 {
+    // A lane that grew shows its end (where the chord went); the offset stays inside the lane.
+    const int size = m_panel.getLanes().size (m_lane);
+    const int maxFirst = juce::jmax (0, getSlotCount() - getVisibleCellCount());
+    m_first = juce::jlimit (0, maxFirst, size > m_lastSize ? maxFirst : m_first);
+    m_lastSize = size;
     m_stale = true;
     repaint();
 }
@@ -123,12 +152,21 @@ void ProgressionLane::setLitCell (int index)
 
     const int before = m_lit;
     m_lit = index;
+
+    // The lit cell is brought into view.
+    if (index >= 0 && getCellBounds (index).isEmpty() && index < getSlotCount())
+    {
+        scrollBy (index < m_first ? index - m_first : index - (m_first + getVisibleCellCount() - 1));
+        return;
+    }
+
     repaint (getCellBounds (before));
     repaint (getCellBounds (index));
 }
 
 void ProgressionLane::resized()
 {
+    m_first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_first);
     m_stale = true;
 }
 
@@ -184,10 +222,31 @@ void ProgressionLane::paintContent (juce::Graphics& g)
 
     const int size = m_panel.getLanes().size (m_lane);
 
-    for (int i = 0; i < size; ++i)
+    for (int i = m_first; i < size; ++i)
         paintCell (g, i, getCellBounds (i));
 
-    if (size < ProgressionLanes::maxCells)
+    // Marks at the ends of a scrolled lane: more cells that way.
+    g.setColour (juce::Colours::yellow);
+    const float markHeight = (float) getHeight() * 0.3f;
+    const float markY = (float) getHeight() * 0.5f;
+
+    if (m_first > 0)
+    {
+        const float x = (float) letter.getRight() + 1.0f;
+        juce::Path mark;
+        mark.addTriangle (x, markY, x + markHeight * 0.5f, markY - markHeight * 0.5f, x + markHeight * 0.5f, markY + markHeight * 0.5f);
+        g.fillPath (mark);
+    }
+
+    if (m_first + getVisibleCellCount() < getSlotCount())
+    {
+        const float x = (float) getWidth() - 1.0f;
+        juce::Path mark;
+        mark.addTriangle (x, markY, x - markHeight * 0.5f, markY - markHeight * 0.5f, x - markHeight * 0.5f, markY + markHeight * 0.5f);
+        g.fillPath (mark);
+    }
+
+    if (size < ProgressionLanes::maxCells && ! getCellBounds (size).isEmpty())
     {
         const auto empty = getCellBounds (size);
         g.setColour (juce::Colour (0xff8a9099));
@@ -401,10 +460,20 @@ void ProgressionLane::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 {
     const auto target = findTargetAt (e.getPosition());
 
-    if (target.part != Part::cell || wheel.deltaY == 0.0f)
+    if (wheel.deltaY == 0.0f)
         return;
 
     const int step = wheel.deltaY > 0.0f ? 1 : -1;
+
+    // Without a modifier key the wheel scrolls a long lane.
+    if (! isPrimaryKeyHeld (e.mods) && ! isSecondaryKeyHeld (e.mods))
+    {
+        scrollBy (-step);
+        return;
+    }
+
+    if (target.part != Part::cell)
+        return;
 
     if (isPrimaryKeyHeld (e.mods))
         m_panel.turnCellRoot (m_lane, target.index, step);

@@ -19,7 +19,8 @@ class NuboChordComponent_Advanced;
     Gestures on a cell, as on the chord buttons: pointing names it in the strip; pressing plays it
     and releasing stops it; a click on the empty cell puts the chord of the chord buttons there; a
     right-click opens the pop-up; a horizontal drag moves the cell within the lane; the wheel
-    turns its root (primary key held) or its inversion (secondary key held).
+    turns its root (primary key held) or its inversion (secondary key held), and without a key
+    scrolls a lane too long to show whole.
 
     The letter and cells are painted into an image that is painted again only after the lane's
     cells, the language, the key or the size changed; the pointed-at and lit cells are painted
@@ -55,8 +56,16 @@ public:
     juce::Rectangle<int> getLetterBounds() const noexcept;
     /** The cell of index (index == the lane's size: the empty cell; empty outside). */
     juce::Rectangle<int> getCellBounds (int index) const noexcept;
-    /** How many cells fit across before the lane scrolls (at least five). */
+    /** How many cells are shown side by side: five, or more as the lane grows, as long as each
+        stays wide enough to read (twice the lane's height, at least 40 pixels); the lane scrolls
+        beyond that (the wheel without a modifier key). */
     int getVisibleCellCount() const noexcept;
+    /** The cells and the empty cell after them. */
+    int getSlotCount() const noexcept;
+    /** The first cell on show. */
+    int getFirstShownCell() const noexcept { return m_first; }
+    /** Scrolls by a number of cells (limited to the lane). */
+    void scrollBy (int cells);
 
     /** The cells, letter or language changed: paint the image again. */
     void contentChanged();
@@ -103,6 +112,8 @@ private:
     bool m_moving = false;
     bool m_exported = false;
     int m_lit = -1;
+    int m_first = 0;
+    int m_lastSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionLane)
 };

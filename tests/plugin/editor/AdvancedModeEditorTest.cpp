@@ -711,3 +711,46 @@ TEST_F (AdvancedFixture, PlayControlBeforeThePlayerTookTheStart)
 }
 
 } // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+// A long lane keeps its cells readable and scrolls: at the smallest size sixteen chords do not
+// squeeze, the wheel brings the rest into view, and the lit cell is scrolled to.
+TEST_F (AdvancedFixture, ALongLaneScrollsInsteadOfSqueezing)
+{
+    panel().setBounds (0, 30, 400, 216);
+    auto& lanes = panel().getLanes();
+    auto& a = lane (0);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        ProgressionCell c;
+        c.chord.root = 60 + i % 12;
+        lanes.insert (0, i, c);
+    }
+
+    const int shown = a.getVisibleCellCount();
+    EXPECT_LT (shown, 17);
+    EXPECT_GE (a.getCellBounds (a.getFirstShownCell()).getWidth(), 38);
+    // Grown by inserts: the end is on show, the first cells are not.
+    EXPECT_FALSE (a.getCellBounds (16).isEmpty());
+    EXPECT_TRUE (a.getCellBounds (0).isEmpty());
+    EXPECT_EQ (a.findTargetAt (a.getCellBounds (16).getCentre()).part, ProgressionLane::Part::emptyCell);
+
+    // The wheel without a modifier scrolls back to the start.
+    for (int i = 0; i < 20; ++i)
+        a.mouseWheelMove (cellEvent (a, {}, centreOf (a.getCellBounds (a.getFirstShownCell()))), wheel (1.0f));
+    EXPECT_EQ (a.getFirstShownCell(), 0);
+    EXPECT_FALSE (a.getCellBounds (0).isEmpty());
+    EXPECT_EQ (a.findTargetAt (a.getCellBounds (0).getCentre()), (ProgressionLane::Target { ProgressionLane::Part::cell, 0 }));
+    EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 60);
+
+    // A cell lit out of view is scrolled to.
+    a.setLitCell (15);
+    EXPECT_FALSE (a.getCellBounds (15).isEmpty());
+}
+
+} // namespace
