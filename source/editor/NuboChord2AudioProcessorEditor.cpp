@@ -1,10 +1,12 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 
 #include "common/ValueLimits.h"
+#include "export/ChordFileExporter.h"
 #include "performance/KeyboardChordTableBuilder.h"
 #include "theory/Define_PitchName.h"
 
 #include "panels/CircleOfFifthWheel.h"
+#include "panels/NuboChordComponent_Advanced.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/FontManager.h"
@@ -61,6 +63,15 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
     setResizable (true, false);
     setConstrainer (&m_constrainer);
     setSize (m_processor.editorWidth, m_processor.editorHeight);
+
+    // Advanced Mode edits and plays the processor's progressions, which outlive the editor.
+    if (auto* advanced = dynamic_cast<nubo::NuboChordComponent_Advanced*> (m_top.getPanel (nubo::NuboChordComponent_Top::Mode::advancedMode)))
+    {
+        advanced->attachProgressions (&m_processor.getProgressionModel(), &m_processor.getProgressionPlayer());
+        advanced->laneExporter = [this, advanced] (int lane) {
+            return m_processor.exportProgression (lane, advanced->getExportType(), nubo::ChordFileExporter::getDefaultExportFolder());
+        };
+    }
 
     loadPicthChordInfoFromPlugin();
 
@@ -172,6 +183,12 @@ constexpr StepSequencerText stepSequencerTexts[] = {
 };
 } // namespace
 
+bool NuboChord2AudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    auto* panel = m_top.getVisiblePanel();
+    return panel != nullptr && panel->keyPressed (key);
+}
+
 void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
 {
     auto texts = m_processor.getStateTextsCopy();
@@ -203,6 +220,8 @@ void NuboChord2AudioProcessorEditor::savePicthChordInfoToPlugin()
             texts.*(entry.text) = panel->getStepSequencerStateText();
 
     m_processor.storeEditorStateTexts (texts);
+    // The progressions play with the advanced panel's channel, velocity and key.
+    m_processor.publishProgressionFromTexts();
 
     // A MIDI keyboard plays the set-up as it is now.
     if (texts.keyboardChordMode != 0)

@@ -66,6 +66,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    /** Keys the editor gets go to the panel on show (Advanced Mode's undo and redo). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void savePicthChordInfoToPlugin() override;
     void loadPicthChordInfoFromPlugin() override;

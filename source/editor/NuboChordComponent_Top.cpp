@@ -2,6 +2,7 @@
 
 #include "editor/MenuIcons.h"
 #include "panels/AnalysisKeyboard.h"
+#include "panels/NuboChordComponent_Advanced.h"
 #include "panels/NuboChordComponent_Analysis.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
 #include "panels/NuboChordComponent_CircleOfFifth.h"
@@ -34,11 +35,11 @@ NuboChordComponent_Top::NuboChordComponent_Top (juce::Component* editor, MidiMes
     : m_editor (editor)
     , m_settingsFolder (std::move (settingsFolder))
 {
-    // The advanced slot stays empty until that panel exists.
     m_circleOfFifthPanel = std::make_unique<NuboChordComponent_CircleOfFifth> (scheduler, 7);
     m_buttonModePanel = std::make_unique<NuboChordComponent_ButtonMode> (scheduler, 7);
     m_analysis1Panel = std::make_unique<NuboChordComponent_Analysis> (scheduler, 7);
     m_analysis2Panel = std::make_unique<NuboChordComponent_AnalysisDouble> (scheduler, 6);
+    m_advancedPanel = std::make_unique<NuboChordComponent_Advanced> (scheduler, 7);
     m_informationPage = std::make_unique<InformationPanel> (m_settingsFolder);
 
     auto& strip = m_menuBar.getNotificationText();

@@ -22,8 +22,8 @@ class NuboChordComponent_Base;
     strip, one mode panel at a time (or the information page) below it, and a one-pixel black
     bar along the bottom.
 
-    Every mode slot is filled; the advanced slot stays empty until its panel exists, and every
-    operation skips an empty slot.
+    Every mode slot is filled, the advanced one with the progression builder; every operation
+    skips an empty slot.
 */
 class NuboChordComponent_Top final : public juce::Component
 {

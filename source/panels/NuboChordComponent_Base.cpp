@@ -182,6 +182,20 @@ void NuboChordComponent_Base::updateLanguage()
 
     if (m_stepSequencer != nullptr)
         m_stepSequencer->repaint();
+
+    if (m_progressionInfoInversion != nullptr)
+    {
+        m_progressionInfoInversion->setText (Define_ChordName::convertInvertChordTypeByLanguage (m_progressionInfoInversion->getText()),
+                                             juce::dontSendNotification);
+        m_progressionInfoInversion->repaint();
+    }
+
+    if (m_progressionInfoNoteOrder != nullptr)
+    {
+        m_progressionInfoNoteOrder->setText (Define_ChordName::convertNoteOrderReplaceName_JA_EN (m_progressionInfoNoteOrder->getText()),
+                                             juce::dontSendNotification);
+        m_progressionInfoNoteOrder->repaint();
+    }
 }
 
 void NuboChordComponent_Base::syncInitializeInformationArea()
@@ -272,6 +286,11 @@ juce::Array<NuboChordComponent_Base::_nuboChord_ChildComponent_Base*> NuboChordC
     add (m_pitchNameRoule.get());
     add (m_noteOrder.get());
     add (dynamic_cast<_nuboChord_ChildComponent_Base*> (m_stepSequencer.get()));
+
+    for (auto* progressionChild : { m_progressionButtonA.get(), m_progressionButtonB.get(), m_progressionButtonC.get(),
+                                    m_progressionButtonD.get(), m_progressionPopup.get() })
+        add (dynamic_cast<_nuboChord_ChildComponent_Base*> (progressionChild));
+
     add (dynamic_cast<_nuboChord_ChildComponent_Base*> (_getPitchNameButton()));
     return children;
 }
@@ -366,6 +385,38 @@ RouletteButton* NuboChordComponent_Base::_getNoteOrderReplaceButton() const noex
 juce::Component* NuboChordComponent_Base::_getStepSequencerComp() const noexcept
 {
     return m_stepSequencer.get();
+}
+juce::Component* NuboChordComponent_Base::_getProgressionChordButton_A() const noexcept
+{
+    return m_progressionButtonA.get();
+}
+juce::Component* NuboChordComponent_Base::_getProgressionChordButton_B() const noexcept
+{
+    return m_progressionButtonB.get();
+}
+juce::Component* NuboChordComponent_Base::_getProgressionChordButton_C() const noexcept
+{
+    return m_progressionButtonC.get();
+}
+juce::Component* NuboChordComponent_Base::_getProgressionChordButton_D() const noexcept
+{
+    return m_progressionButtonD.get();
+}
+juce::Label* NuboChordComponent_Base::_getProgressionChordButton_Info_Octave() const noexcept
+{
+    return m_progressionInfoOctave.get();
+}
+juce::Label* NuboChordComponent_Base::_getProgressionChordButton_Info_Inversion() const noexcept
+{
+    return m_progressionInfoInversion.get();
+}
+juce::Label* NuboChordComponent_Base::_getProgressionChordButton_Info_NoteOrder() const noexcept
+{
+    return m_progressionInfoNoteOrder.get();
+}
+juce::Component* NuboChordComponent_Base::_getProgressionChordButton_Popup() const noexcept
+{
+    return m_progressionPopup.get();
 }
 
 void NuboChordComponent_Base::setVisiblePitchChordInfoEditor_Selector (bool)

@@ -3,13 +3,15 @@
 // The gallery is width × height pixels (default 1200 × 800); every control is also written alone.
 //     nubo_render --editor <output folder>
 // renders the whole editor at 647 × 400, 1600 × 988 and 400 × 247: Default Mode, both analysis modes, the
-// information page and Default Mode with the step editor (a pattern with ties, rests and per-step note orders,
+// information page, Advanced Mode with a progression playing and Default Mode with the step editor (a pattern with ties, rests and per-step note orders,
 // its fourth step playing), in English and in Japanese, and Circle Of Fifth Mode at the same sizes in wheel
 // styles 0, 5 and 11, and Analysis Mode 1 naming a chord played at the MIDI input.
 
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
 #include "editor/NuboChord2AudioProcessorEditor.h"
+#include "panels/NuboChordComponent_Advanced.h"
+#include "theory/ChordToneTable.h"
 #include "panels/CircleOfFifthWheel.h"
 #include "editor/NotificationText.h"
 #include "panels/NuboChordComponent_Analysis.h"
@@ -222,6 +224,51 @@ void showStepEditor (NuboChord2AudioProcessorEditor& editor, NuboChord2AudioProc
     processor.setPlayHead (nullptr);
 }
 
+/** Advanced Mode with a four-chord progression in lane A (the third chord locked), the second
+    cell pointed at (its suggestions in the strip) and the progression playing, its second chord
+    sounding and lit. */
+void showAdvancedMode (NuboChord2AudioProcessorEditor& editor, NuboChord2AudioProcessor& processor)
+{
+    auto& top = editor.getTopComponent();
+    top.switchToMode (nubo::NuboChordComponent_Top::Mode::advancedMode);
+    auto* panel = dynamic_cast<nubo::NuboChordComponent_Advanced*> (top.getPanel (nubo::NuboChordComponent_Top::Mode::advancedMode));
+
+    if (panel == nullptr)
+        return;
+
+    auto& lanes = panel->getLanes();
+    const int roots[] = { 60, 67, 69, 65 };
+    const int types[] = { nubo::ChordToneTable::majIndex, nubo::ChordToneTable::indexOf ("7"), nubo::ChordToneTable::minIndex,
+                          nubo::ChordToneTable::indexOf (nubo::utf8Text (u8"△7")) };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        nubo::ProgressionCell cell;
+        cell.chord = { roots[i], juce::jmax (0, types[i]), i == 3 ? 1 : 0, 0 };
+        cell.length = i == 1 ? 2.0 : 4.0;
+        lanes.insert (0, i, cell);
+    }
+
+    lanes.setLocked (0, 2, true);
+    nubo::ProgressionCell rest;
+    rest.rest = true;
+    rest.length = 2.0;
+    lanes.insert (1, 0, rest);
+    panel->pointAtCell (0, 1);
+
+    processor.setRateAndBufferSizeDetails (48000.0, 480);
+    processor.getProgressionPlayer().start();
+
+    for (int i = 0; i < 220; ++i) // 4.4 quarter notes at 120 bpm: the second chord
+    {
+        juce::AudioBuffer<float> audio (2, 480);
+        juce::MidiBuffer midi;
+        processor.processBlock (audio, midi);
+    }
+
+    panel->followPlayback();
+}
+
 /** The analysis panels with a chord to show: a seventh chord saved, a ninth chord on show. */
 void prepareAnalysisPanels (nubo::NuboChordComponent_Top& top)
 {
@@ -283,6 +330,10 @@ bool renderEditor (const juce::File& outFolder, const juce::File& settingsFolder
 
             top.showInformationPage();
             ok &= writePng (editor, outFolder.getChildFile ("editor_information_" + size_name + "_" + suffix + ".png"), false);
+
+            showAdvancedMode (editor, processor);
+            ok &= writePng (editor, outFolder.getChildFile ("editor_advanced_" + size_name + "_" + suffix + ".png"), false);
+            processor.getProgressionPlayer().stop();
 
             editor.getTopComponent().switchToMode (nubo::NuboChordComponent_Top::Mode::defaultMode);
             showStepEditor (editor, processor);

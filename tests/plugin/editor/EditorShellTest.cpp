@@ -161,7 +161,7 @@ TEST_F (EditorFixture, OpensAtTheProcessorsSizeWithEveryPartInPlace)
 
     EXPECT_TRUE (defaultPanel().isVisible());
     EXPECT_FALSE (top().getInformationPage().isVisible());
-    EXPECT_EQ (top().getAllPanels().size(), 4); // every mode; the advanced slot is empty
+    EXPECT_EQ (top().getAllPanels().size(), 5); // every mode and the advanced panel
     auto* circleOfFifth = top().getPanel (Mode::circleOfFifthMode);
     ASSERT_NE (circleOfFifth, nullptr);
     EXPECT_EQ (circleOfFifth->getBounds(), top().getContentRectangle());
@@ -267,27 +267,13 @@ TEST_F (EditorFixture, GripStaysWithinTheLimits)
 
 TEST_F (EditorFixture, ModeIconsSwitchRecolourAndPost)
 {
-    auto& strip = top().getNotificationText();
-
     // Pointing at an icon names its mode without switching.
     listener (2).mouseEnter (eventOn (menu().getCircleOfFifthModeIcon()));
     EXPECT_EQ (newestPost (top()), "Circle Of Fifth Mode");
     EXPECT_TRUE (defaultPanel().isVisible());
 
-    // Modes whose slots are empty keep the panel on show and still post their names.
-    for (int i : { 5 })
-    {
-        strip.addNotificationText ("-");
-        listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
-        EXPECT_EQ (newestPost (top()), NuboChordComponent_Top::getModeName ((Mode) (i - 1)));
-        EXPECT_TRUE (defaultPanel().isVisible());
-        EXPECT_EQ (menu().getDefaultModeIcon().getDefaultColor(), juce::Colours::yellow);
-        EXPECT_EQ (menu().getLeftIcons()[(size_t) i]->getDefaultColor(), juce::Colours::white);
-        EXPECT_EQ (menu().getStepSequencerIcon().getDefaultColor(), juce::Colours::white);
-    }
-
     // A filled slot is switched to: its panel shows, its icon turns yellow, the others white.
-    for (int i : { 2, 3, 4 })
+    for (int i : { 2, 3, 4, 5 })
     {
         listener (i).mouseUp (eventOn (*menu().getLeftIcons()[(size_t) i]));
         EXPECT_EQ (newestPost (top()), NuboChordComponent_Top::getModeName ((Mode) (i - 1)));

@@ -281,7 +281,7 @@ TEST (EditorState, ARestoredNoteOrderIsFoundInEitherLanguage)
     }
 }
 
-TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
+TEST (EditorState, ClosedEditorLeavesEveryModeSection)
 {
     ScratchSettingsFolder settings;
     auto processor = startedProcessor();
@@ -294,7 +294,7 @@ TEST (EditorState, ClosedEditorLeavesEveryModeSectionButTheAdvancedOne)
     EXPECT_TRUE (texts.pitchAnalysisIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.pitchAnalysisIIState.contains ("PitchNameString"));
     EXPECT_TRUE (texts.circleOfFifthModeState.contains ("PitchNameString"));
-    EXPECT_TRUE (texts.chordProgressionState.isEmpty());
+    EXPECT_TRUE (texts.chordProgressionState.contains ("PitchNameString"));
     EXPECT_EQ (texts.circleOfFifthStyle, 0);
     EXPECT_EQ (texts.circleOfFifthStyleDivNum, 2);
 }
