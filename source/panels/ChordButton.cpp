@@ -22,8 +22,8 @@ namespace
     /** Posted when a dragged chord could not be written (folder not writable, disk full). */
     juce::String exportFailedText()
     {
-        return PitchNameInfo::m_laguageMode == 1 ? juce::String ("Export failed : the file could not be written")
-                                                 : utf8Text (u8"書き出せませんでした : ファイルを保存できません");
+        return PitchNameInfo::m_laguageMode == 1 ? juce::String ("Export failed : file not written")
+                                                 : utf8Text (u8"ファイルを書き出せませんでした");
     }
 
     bool anyMouseButtonHeldNow()

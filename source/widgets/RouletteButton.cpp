@@ -193,8 +193,12 @@ void RouletteButton::_createButtonComponent()
         m_buttons.removeLast();
     }
 
+    // Each starts over as a new cell would: no record and no bounds until the next layout.
     for (auto* button : m_buttons)
+    {
         button->setRouletButtonInfo (nullptr);
+        button->setBounds ({});
+    }
 
     while (m_buttons.size() < m_maxVisibleNum)
         addAndMakeVisible (m_buttons.add (new One_RouletButton_Comp (&m_lock)));

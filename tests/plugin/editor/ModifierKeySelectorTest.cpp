@@ -1,5 +1,6 @@
 #include "common/Utf8Text.h"
 #include "editor/ModifierKeySelector.h"
+#include "export/ChordFileExporter.h"
 
 #include "../widgets/WidgetTestHelpers.h"
 
@@ -104,6 +105,14 @@ TEST_F (ModifierKeySelectorTest, NewUserGetsDefaultsAndAFile)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_TRUE (text.contains ("<ModifierKeySelector_SETTING primary_key=\"0\" secondary_key=\"1\"/>"));
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file is left behind";
+}
+
+TEST (ModifierKeySettingsFolder, IsTheFolderDraggedChordsAreWrittenTo)
+{
+    // Both are named after the running binary (inside a host, the plug-in's own library).
+    const auto folder = nubo::ModifierKeySelectorComponent::_getSavingFileDirPath();
+    EXPECT_EQ (folder, nubo::ChordFileExporter::getDefaultExportFolder());
+    EXPECT_EQ (folder.getFileName(), juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileNameWithoutExtension());
 }
 
 TEST_F (ModifierKeySelectorTest, AFileWhereTheFolderBelongsIsReplacedByTheFolder)

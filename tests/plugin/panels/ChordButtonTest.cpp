@@ -214,9 +214,9 @@ TEST (ChordButton, AnExportThatCannotBeWrittenSaysSoInBothLanguages)
         return rig.strip.newest();
     };
 
-    EXPECT_EQ (dragOut(), "Export failed : the file could not be written");
+    EXPECT_EQ (dragOut(), "Export failed : file not written");
     PitchNameInfo::m_laguageMode = 0;
-    EXPECT_EQ (dragOut(), utf8Text (u8"書き出せませんでした : ファイルを保存できません"));
+    EXPECT_EQ (dragOut(), utf8Text (u8"ファイルを書き出せませんでした"));
     PitchNameInfo::m_laguageMode = 1;
     EXPECT_TRUE (dragged.isEmpty());
 

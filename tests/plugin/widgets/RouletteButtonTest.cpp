@@ -200,6 +200,27 @@ TEST (RouletteButton, SetVisibleNumRules)
     EXPECT_EQ (listener.visible, 1);
 }
 
+TEST (RouletteButton, CellsOutliveANewListAndFewerVisibleCellsLeaveTheRestWithoutBounds)
+{
+    RouletteButton roulette ({ "a", "b", "c", "d", "e", "f" }, 4, nubo::ROULETTE_TYPE_VERTICAL);
+    roulette.setBounds (0, 0, 50, 100);
+    const juce::Component::SafePointer<nubo::One_RouletButton_Comp> first (roulette.getButtonComponents()[0]);
+    auto* oldRecord = first->getRouletButtonInfo();
+
+    // A pressed cell must still be there for the release when the list changes under it.
+    roulette.setTargetButtonStringArray ({ "x", "y", "z" }, true);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first.getComponent(), roulette.getButtonComponents()[0]);
+    EXPECT_NE (first->getRouletButtonInfo(), oldRecord);
+    EXPECT_EQ (shownNames (roulette), (juce::StringArray { "x", "y", "z", "x" }));
+    EXPECT_EQ (first->getBounds(), juce::Rectangle<int> (0, 0, 50, 25));
+
+    roulette.setVisibleNum (2, true, true);
+    EXPECT_EQ (roulette.getButtonComponents()[1]->getBounds(), juce::Rectangle<int> (0, 50, 50, 50));
+    EXPECT_TRUE (roulette.getButtonComponents()[2]->getBounds().isEmpty());
+    EXPECT_TRUE (roulette.getButtonComponents()[3]->getBounds().isEmpty());
+}
+
 TEST (RouletteButton, LayoutsPlaceCellsByType)
 {
     using R = juce::Rectangle<int>;
