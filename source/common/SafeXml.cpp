@@ -49,6 +49,14 @@ namespace
             return pos > start;
         }
 
+        /** At "<!--": moves behind the comment. JUCE's parser looks for the closing "-->" only
+            after the opening "<!--", so "<!-->" and "<!--->" are not whole comments. */
+        bool skipComment() noexcept
+        {
+            pos += 4;
+            return skipPast ("-->");
+        }
+
         /** Moves behind the next occurrence of literal; false when there is none. */
         bool skipPast (const char* literal) noexcept
         {
@@ -217,7 +225,7 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
 
             if (in.startsWith ("<!--"))
             {
-                if (! in.skipPast ("-->"))
+                if (! in.skipComment())
                     return false;
                 continue;
             }
@@ -245,7 +253,7 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
         }
         else if (in.startsWith ("<!--"))
         {
-            if (! in.skipPast ("-->"))
+            if (! in.skipComment())
                 return false;
         }
         else if (in.peek (1) == '/')

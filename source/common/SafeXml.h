@@ -11,6 +11,10 @@ namespace nubo::SafeXml
     once per level, so untrusted text must not choose the depth. */
 constexpr int maxNestingDepth = 200;
 
+/** Largest settings file (ours are a few hundred bytes) read from the application-data folder;
+    a bigger one is left unread and the defaults apply. */
+constexpr juce::int64 maxSettingsFileBytes = 4096;
+
 /**
     True when text is a plain, well-formed XML document of the kind this plug-in writes: an
     optional XML declaration, one root element, elements with quoted attributes, text, comments,

@@ -301,6 +301,79 @@ void MidiMessageManager::renderMidiBlock (juce::MidiBuffer& buffer, int numSampl
     }
 }
 
+void MidiMessageManager::renderBypassedMidiBlock (juce::MidiBuffer& buffer) noexcept
+{
+    if (! hasPendingMidiWork())
+        return;
+
+    beginMidiBlock();
+
+    // Their note-offs join the queue first, then leave with it.
+    if (timedNoteCount.load (std::memory_order_acquire) > 0)
+        endAllTimedNotesNow();
+
+    sequencer.silenceFromAudio();
+
+    if (resetRemaining.load (std::memory_order_relaxed) > 0)
+        continueReset (buffer, appender.getLastEventTime (buffer));
+
+    if (resetRequested.load (std::memory_order_acquire) && resetRemaining.load (std::memory_order_relaxed) == 0)
+        if (startReset())
+            continueReset (buffer, appender.getLastEventTime (buffer));
+
+    if (resetRemaining.load (std::memory_order_relaxed) == 0
+        && (queuedCount.load (std::memory_order_acquire) > 0 || outboxFifo.getNumReady() > 0))
+        sendQueuedWithoutNoteOns (buffer);
+}
+
+void MidiMessageManager::endAllTimedNotesNow() noexcept
+{
+    const juce::ScopedTryLock tl (timedNoteLock);
+
+    if (! tl.isLocked())
+        return; // a later block
+
+    while (! timedNotes.empty())
+    {
+        auto* note = timedNotes.back();
+        const auto off = makeNoteOff (note->getChannel(), note->getPitchNumber(), roundedVelocityByte (note->getVelocity()));
+
+        if (! tryAddMidiMessagesWithoutWaiting (&off, 1))
+            break; // no room anywhere: a later block
+
+        note->isAlive = false;
+        timedNotes.pop_back(); // frees nothing
+        jassert (retiredTimedNotes.size() < retiredTimedNotes.capacity());
+        retiredTimedNotes.push_back (note);
+    }
+
+    timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
+}
+
+void MidiMessageManager::sendQueuedWithoutNoteOns (juce::MidiBuffer& buffer) noexcept
+{
+    const juce::ScopedTryLock sl (queueLock);
+
+    if (! sl.isLocked())
+        return; // another thread is queueing: a later block
+
+    moveOutboxIntoQueue (false);
+    const auto position = appender.getLastEventTime (buffer);
+
+    while (! queue.empty())
+    {
+        const auto& m = queue.front();
+        const bool startsANote = m.size == 3 && (m.bytes[0] & 0xf0) == 0x90 && m.bytes[2] > 0;
+
+        if (! startsANote && ! appender.append (buffer, m.bytes, m.size, position))
+            break; // the host's buffer is full: the rest goes out in the next block
+
+        queue.popFront();
+    }
+
+    updateQueuedCount();
+}
+
 void MidiMessageManager::sendMidiMessageFromQue (juce::MidiBuffer& buffer, int sampleOffset)
 {
     // Stamped at this step's sample, or at the last event already in the buffer if later.

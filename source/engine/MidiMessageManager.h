@@ -64,6 +64,12 @@ public:
         host's buffer only as far as MidiBufferAppender::knownStorageBytes reaches (see there). */
     void renderMidiBlock (juce::MidiBuffer& buffer, int numSamples, double sampleRate, double bpm);
 
+    /** One audio block while the processor is bypassed: starts nothing and ends everything. Timed
+        notes end at once, the sequencer's sounding notes get their note-offs (it does not step),
+        and from the queue only what ends notes goes out (note-offs, controllers, a reset):
+        queued note-ons are dropped. Never waits; what does not fit goes out in the next block. */
+    void renderBypassedMidiBlock (juce::MidiBuffer& buffer) noexcept;
+
     /** Empties the queue (and its outbox) if the queue lock is free; false when it is not. */
     bool tryClearMidiMessageQue() noexcept;
 
@@ -154,6 +160,8 @@ private:
     bool startReset() noexcept;
     void continueReset (juce::MidiBuffer& buffer, int position) noexcept;
     void retireAllTimedNotes() noexcept;
+    void endAllTimedNotesNow() noexcept;
+    void sendQueuedWithoutNoteOns (juce::MidiBuffer& buffer) noexcept;
 
     juce::CriticalSection queueLock;
     juce::CriticalSection timedNoteLock;

@@ -4,14 +4,13 @@
 #include "engine/MidiBufferAppender.h"
 #include "performance/KeyboardChordTableBuilder.h"
 
-// The stereo input and output that JUCE gives a processor without buses of its own, but
+// A stereo output and no audio input: an instrument that only makes MIDI has no use for audio
+// coming in (and the standalone app then has no input to mute against feedback). The output is
 // enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
-// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper copies the input from its
-// ports without checking them (a null pointer when a host left them out).
+// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper uses its ports without
+// checking them (a null pointer when a host left one out).
 NuboChord2AudioProcessor::NuboChord2AudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     positionInfo.bpm = 0.0;
 
@@ -69,16 +68,21 @@ void NuboChord2AudioProcessor::readTempo()
                 positionInfo.bpm = *bpm;
 }
 
+void NuboChord2AudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& audio) const
+{
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), audio.getNumChannels());
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        audio.clear (channel, 0, audio.getNumSamples());
+}
+
 void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     readTempo();
 
     const auto numSamples = audio.getNumSamples();
-    const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), audio.getNumChannels());
-
-    for (auto channel = numInputs; channel < numOutputs; ++channel)
-        audio.clear (channel, 0, numSamples);
+    clearOutputsWithoutInput (audio);
 
     if (! midiOutputEnabled)
     {
@@ -105,6 +109,38 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     renderMidiBlock (midi, numSamples, getSampleRate(), positionInfo.bpm);
 }
 
+void NuboChord2AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    clearOutputsWithoutInput (audio);
+
+    if (! midiOutputEnabled)
+    {
+        discardPendingMidi();
+        return;
+    }
+
+    midi.ensureSize (static_cast<size_t> (nubo::MidiBufferAppender::knownStorageBytes));
+
+    // What was queued before playback began is not ours to end (see processBlock).
+    if (resetQueueOnNextBlock.load (std::memory_order_acquire))
+    {
+        if (! tryClearMidiMessageQue())
+            return;
+
+        resetQueueOnNextBlock.store (false, std::memory_order_release);
+    }
+
+    endEveryStartedNote (midi);
+}
+
+void NuboChord2AudioProcessor::endEveryStartedNote (juce::MidiBuffer& midi)
+{
+    // The host's events stay as they are; the note-offs of keyboard chords go ahead of them, the
+    // scheduler's behind them.
+    keyboardChords.endAllChords (midi, juce::jmax (nubo::MidiBufferAppender::knownStorageBytes, midi.data.size()));
+    renderBypassedMidiBlock (midi);
+}
+
 //==============================================================================
 namespace
 {
@@ -129,6 +165,7 @@ bool NuboChord2AudioProcessor::storeEditorStateTexts (const nubo::PluginStateTex
         return false;
 
     state = fromEditor;
+    ++stateGeneration;
     return true;
 }
 
@@ -181,6 +218,7 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
     {
         const juce::ScopedLock sl (stateLock);
         nubo::PluginStateFormat::applyDocument (*document, state);
+        ++stateGeneration;
         editorReloadPending = ! onMessageThread;
     }
 
@@ -205,6 +243,7 @@ void NuboChord2AudioProcessor::setKeyboardChordSetting (int mode, int panel)
         const juce::ScopedLock sl (stateLock);
         state.keyboardChordMode = static_cast<int> (nubo::keyboardChordModeFromInt (mode));
         state.keyboardChordPanel = juce::jlimit (0, 3, panel);
+        ++stateGeneration;
     }
 
     publishKeyboardChordsFromTexts();
@@ -212,11 +251,20 @@ void NuboChord2AudioProcessor::setKeyboardChordSetting (int mode, int panel)
 
 void NuboChord2AudioProcessor::publishKeyboardChordsFromTexts()
 {
-    const auto texts = getStateTextsCopy();
+    // The texts and their generation are taken together: a table built from older texts on
+    // another thread meanwhile cannot replace this one, nor this one a newer table.
+    nubo::PluginStateTexts texts;
+    juce::uint64 generation = 0;
+    {
+        const juce::ScopedLock sl (stateLock);
+        texts = state;
+        generation = stateGeneration;
+    }
+
     const juce::String* panelTexts[] = { &texts.buttonModeState, &texts.circleOfFifthModeState, &texts.pitchAnalysisIState,
                                          &texts.pitchAnalysisIIState };
 
     nubo::PitchChordManager setUp (nullptr);
     setUp.fromXMLString (*panelTexts[juce::jlimit (0, 3, texts.keyboardChordPanel)]);
-    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, nubo::keyboardChordModeFromInt (texts.keyboardChordMode)));
+    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, nubo::keyboardChordModeFromInt (texts.keyboardChordMode)), generation);
 }

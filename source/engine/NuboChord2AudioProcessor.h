@@ -59,6 +59,11 @@ public:
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
+    /** While the host bypasses the plug-in: nothing new starts, every note the plug-in started
+        ends, the host's MIDI passes through. After the bypass, playing goes on from there. */
+    void processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     //==============================================================================
     bool isMidiOutputEnabled() const noexcept { return midiOutputEnabled; }
     /** The tempo the last block read from the host, 0 when it gave none. */
@@ -95,6 +100,10 @@ public:
 
 private:
     void readTempo();
+    /** Silences the outputs that have no input. */
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& audio) const;
+    /** Audio thread: ends every note the plug-in started and starts none (bypass). */
+    void endEveryStartedNote (juce::MidiBuffer& midi);
     /** Loads the stored texts into the open editor (message thread). */
     void reloadOpenEditor();
 
@@ -116,6 +125,8 @@ private:
     // Guards state and editorReloadPending between the message thread and the host's state calls.
     juce::CriticalSection stateLock;
     bool editorReloadPending = false;
+    // Counts the changes of state (under stateLock): orders the keyboard tables built from it.
+    juce::uint64 stateGeneration = 0;
     EditorReloader editorReloader { *this };
     nubo::KeyboardChordPlayer keyboardChords;
 

@@ -79,6 +79,12 @@ TEST (SafeXml, PlainDocumentsAreTheOnlyOnesHandedToTheParser)
         { "<a><![CDATA[x]]></a>", false },
         { "<a><?pi?></a>", false },
         { "<a><!-- unclosed </a>", false },
+        // JUCE's parser reads a comment on to the first "-->" after its "<!--": these leave <a> open.
+        { "<r><a><!--></a>--></r>", false },
+        { "<r><a><!---></a>--></r>", false },
+        { "<!--><r/>", false },
+        { "<r/><!--->", false },
+        { "<a><!--></a>--></a>", true }, // one element holding one comment, as JUCE reads it
         { "<?xml version=\"1.0\"", false },
         { "", false },
     };
@@ -105,6 +111,27 @@ TEST (SafeXml, NestingDeeperThanTheLimitIsRefused)
     EXPECT_TRUE (sx::isPlainDocument (nested (3, " x='/>'"), 3));
     EXPECT_FALSE (sx::isPlainDocument (nested (4, ""), 3));
     EXPECT_NE (sx::parse (nested (sx::maxNestingDepth, "")), nullptr);
+}
+
+TEST (SafeXml, CommentsThatHideClosingTagsCannotNestPastTheLimit)
+{
+    // Each "<!-->" swallows the "</a>" behind it, so JUCE would nest once per copy.
+    for (const auto* comment : { "<!-->", "<!--->" })
+    {
+        juce::MemoryOutputStream out;
+        out << "<root>";
+        for (int i = 0; i < 4 * sx::maxNestingDepth; ++i)
+            out << "<a>" << comment << "</a>-->";
+        out << "</root>";
+
+        EXPECT_FALSE (sx::isPlainDocument (out.toString())) << comment;
+        EXPECT_EQ (sx::parse (out.toString()), nullptr) << comment;
+    }
+
+    // Where the check and JUCE agree, the comment holds the text up to its "-->".
+    const auto parsed = sx::parse ("<a><!--></a>--></a>");
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getNumChildElements(), 0);
 }
 
 TEST (SafeXml, AtoiReadingSaturates)
