@@ -107,8 +107,6 @@ struct Ports
     Ports (Host& host, LilvInstance* instance)
         : h (host)
     {
-        for (auto& b : audioIn)
-            b.assign (Host::blockSize, 0.0f);
         for (auto& b : audioOut)
             b.assign (Host::blockSize, 0.0f);
         atomIn.assign (8192, 0);
@@ -122,8 +120,6 @@ struct Ports
             lilv_instance_connect_port (instance, lilv_port_get_index (h.plugin, port), data);
         };
 
-        connect ("audio_in_1", audioIn[0].data());
-        connect ("audio_in_2", audioIn[1].data());
         connect ("audio_out_1", audioOut[0].data());
         connect ("audio_out_2", audioOut[1].data());
         connect ("in", atomIn.data());
@@ -177,7 +173,7 @@ struct Ports
     }
 
     Host& h;
-    std::vector<float> audioIn[2], audioOut[2];
+    std::vector<float> audioOut[2];
     std::vector<uint8_t> atomIn, atomOut;
     float latency = 0, freeWheeling = 0, enabled = 1;
 };
@@ -200,7 +196,8 @@ TEST (Lv2Host, BundleDescribesTheInstrument)
     auto* atomPort = lilv_new_uri (host.world, LV2_ATOM__AtomPort);
     auto* midiEvent = lilv_new_uri (host.world, LV2_MIDI__MidiEvent);
 
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Input, nullptr), 2u);
+    // An instrument: no audio input, a stereo output.
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Input, nullptr), 0u);
     EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Output, nullptr), 2u);
 
     int midiIn = 0, midiOut = 0;
@@ -227,7 +224,7 @@ TEST (Lv2Host, BundleDescribesTheInstrument)
         lilv_node_free (n);
 }
 
-TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
+TEST (Lv2Host, RunsBlocksPassesHostMidiAndKeepsItsOutputSilent)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
@@ -240,7 +237,7 @@ TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
 
         for (int block = 0; block < 20; ++block)
         {
-            for (auto& b : ports.audioIn)
+            for (auto& b : ports.audioOut)
                 std::fill (b.begin(), b.end(), 0.25f);
 
             if (block == 5)
@@ -264,7 +261,8 @@ TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
                 EXPECT_TRUE (out.empty()) << "block " << block;
             }
 
-            EXPECT_FLOAT_EQ (ports.audioOut[0][Host::blockSize - 1], 0.25f);
+            EXPECT_EQ (ports.audioOut[0][Host::blockSize - 1], 0.0f);
+            EXPECT_EQ (ports.audioOut[1][0], 0.0f);
         }
 
         lilv_instance_deactivate (instance);
