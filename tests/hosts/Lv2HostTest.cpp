@@ -361,6 +361,60 @@ TEST (Lv2Host, StateRoundTripsThroughTheStateInterface)
     lilv_instance_free (second);
 }
 
+// The host bypasses the plug-in through its lv2:enabled port: the chord a held key plays ends
+// at once, and the host's MIDI passes through untouched until the bypass ends.
+TEST (Lv2Host, BypassEndsAKeyboardChordAndPassesHostMidi)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    auto* instance = host.instantiate();
+    ASSERT_NE (instance, nullptr);
+
+    // Keys play a chord each (the default major triad).
+    nubo::PluginStateTexts state;
+    state.keyboardChordMode = 1;
+    juce::MemoryBlock block;
+    nubo::PluginStateFormat::write (state, block);
+    const auto encoded = block.toBase64Encoding();
+    PropertyMap toRestore;
+    toRestore[host.urid ((std::string (pluginUri) + ":StateString").c_str())] = {
+        std::vector<char> (encoded.toRawUTF8(), encoded.toRawUTF8() + encoded.getNumBytesAsUTF8() + 1), host.urid (LV2_ATOM__String)
+    };
+    const auto* iface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    ASSERT_NE (iface, nullptr);
+    ASSERT_EQ (iface->restore (lilv_instance_get_handle (instance), retrieveFn, &toRestore, 0, nullptr), LV2_STATE_SUCCESS);
+
+    using Events = std::vector<std::pair<int64_t, std::vector<uint8_t>>>;
+
+    {
+        Ports ports (host, instance);
+        lilv_instance_activate (instance);
+
+        ports.prepare ({ { 10, { 0x90, 60, 100 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 10, { 0x90, 60, 100 } }, { 10, { 0x90, 64, 100 } }, { 10, { 0x90, 67, 100 } } }));
+
+        ports.enabled = 0.0f;
+        ports.prepare ({ { 5, { 0x90, 62, 90 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 0, { 0x80, 60, 0 } }, { 0, { 0x80, 64, 0 } }, { 0, { 0x80, 67, 0 } }, { 5, { 0x90, 62, 90 } } }));
+
+        ports.prepare ({ { 3, { 0x80, 62, 0 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 3, { 0x80, 62, 0 } } }));
+
+        // Playing on: a key plays its chord again.
+        ports.enabled = 1.0f;
+        ports.prepare ({ { 0, { 0x90, 65, 80 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 0, { 0x90, 65, 80 } }, { 0, { 0x90, 69, 80 } }, { 0, { 0x90, 72, 80 } } }));
+
+        lilv_instance_deactivate (instance);
+    }
+
+    lilv_instance_free (instance);
+}
+
 } // namespace
 
 int main (int argc, char** argv)
