@@ -207,14 +207,20 @@ namespace
 
 bool isPlainDocument (const juce::String& text, int maxDepth)
 {
+    return plainDocumentDepth (text, maxDepth) >= 0;
+}
+
+int plainDocumentDepth (const juce::String& text, int maxDepth)
+{
     Scanner in { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 
     in.skipSpace();
     if (in.startsWith ("<?xml") && ! in.skipPast ("?>"))
-        return false;
+        return -1;
 
     std::vector<std::pair<size_t, size_t>> openElements; // name start and length
     bool rootSeen = false;
+    int deepest = 0;
 
     for (;;)
     {
@@ -226,26 +232,26 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
             if (in.startsWith ("<!--"))
             {
                 if (! in.skipComment())
-                    return false;
+                    return -1;
                 continue;
             }
 
             if (in.atEnd())
-                return rootSeen;
+                return rootSeen ? deepest : -1;
 
             if (rootSeen || in.peek() != '<' || ! isNameStart (in.peek (1)))
-                return false;
+                return -1;
         }
 
         if (in.atEnd())
-            return false; // an element is still open
+            return -1; // an element is still open
 
         const auto c = in.peek();
 
         if (c == '&')
         {
             if (! in.readReference())
-                return false;
+                return -1;
         }
         else if (c != '<')
         {
@@ -254,7 +260,7 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
         else if (in.startsWith ("<!--"))
         {
             if (! in.skipComment())
-                return false;
+                return -1;
         }
         else if (in.peek (1) == '/')
         {
@@ -262,16 +268,16 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
             size_t start = 0, length = 0;
 
             if (! in.readName (start, length) || openElements.empty())
-                return false;
+                return -1;
 
             const auto [openStart, openLength] = openElements.back();
 
             if (length != openLength || std::memcmp (in.text + start, in.text + openStart, length) != 0)
-                return false;
+                return -1;
 
             in.skipSpace();
             if (in.peek() != '>')
-                return false;
+                return -1;
 
             ++in.pos;
             openElements.pop_back();
@@ -283,23 +289,23 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
             bool selfClosing = false;
 
             if (! in.readOpenTag (start, length, selfClosing))
-                return false;
+                return -1;
+
+            const auto depth = (int) openElements.size() + 1;
+
+            if (depth > maxDepth)
+                return -1;
+
+            deepest = juce::jmax (deepest, depth);
 
             if (selfClosing)
-            {
                 rootSeen = rootSeen || openElements.empty();
-            }
             else
-            {
                 openElements.emplace_back (start, length);
-
-                if ((int) openElements.size() > maxDepth)
-                    return false;
-            }
         }
         else
         {
-            return false; // processing instructions, DOCTYPE, CDATA, a stray "<"
+            return -1; // processing instructions, DOCTYPE, CDATA, a stray "<"
         }
     }
 }

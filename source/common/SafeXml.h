@@ -28,6 +28,10 @@ constexpr juce::int64 maxSettingsFileBytes = 4096;
 */
 bool isPlainDocument (const juce::String& text, int maxDepth = maxNestingDepth);
 
+/** The deepest element nesting of text (1 for a lone root element) when it is a plain document
+    (isPlainDocument), otherwise -1. JUCE's parser reads a plain document to the same depth. */
+int plainDocumentDepth (const juce::String& text, int maxDepth = maxNestingDepth);
+
 /** Parses text as an XML document, or returns nullptr when it is not valid UTF-8 or not a plain
     document (isPlainDocument). */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared by the fuzz targets: whatever the XML pre-check lets through must be parsed by JUCE no
-// deeper than the pre-check's limit, or the two read the text differently.
+// Shared by the fuzz targets: the XML pre-check and JUCE's parser must read whatever the
+// pre-check lets through to the same element depth, or they read the text differently (and a
+// hostile text could choose how deep JUCE recurses).
 
 #include "common/SafeXml.h"
 
@@ -10,25 +11,31 @@
 namespace nubo::fuzz
 {
 
+/** The element depth of a parsed tree (text nodes do not count), at most limit + 1. */
 inline int parsedDepth (const juce::XmlElement& element, int limit)
 {
-    if (limit <= 0)
-        return 1;
-
     int deepest = 0;
 
-    for (auto* child : element.getChildIterator())
-        deepest = juce::jmax (deepest, parsedDepth (*child, limit - 1));
+    if (limit > 0)
+        for (auto* child : element.getChildIterator())
+            if (! child->isTextElement())
+                deepest = juce::jmax (deepest, parsedDepth (*child, limit - 1));
 
     return 1 + deepest;
 }
 
-/** Aborts when text passes the pre-check but JUCE nests it deeper than the pre-check allows. */
+/** Aborts when text passes the pre-check and JUCE's parser reads it to another depth. */
 inline void checkParsedDepth (const juce::String& text)
 {
-    if (const auto xml = SafeXml::parse (text))
-        if (parsedDepth (*xml, SafeXml::maxNestingDepth + 1) > SafeXml::maxNestingDepth)
-            std::abort();
+    const auto expected = SafeXml::plainDocumentDepth (text);
+
+    if (expected < 0)
+        return;
+
+    const auto xml = juce::parseXML (text); // the pre-check let it through: JUCE may read it
+
+    if (xml == nullptr || parsedDepth (*xml, SafeXml::maxNestingDepth + 1) != expected)
+        std::abort();
 }
 
 } // namespace nubo::fuzz

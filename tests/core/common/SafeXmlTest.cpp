@@ -82,6 +82,8 @@ TEST (SafeXml, PlainDocumentsAreTheOnlyOnesHandedToTheParser)
         // JUCE's parser reads a comment on to the first "-->" after its "<!--": these leave <a> open.
         { "<r><a><!--></a>--></r>", false },
         { "<r><a><!---></a>--></r>", false },
+        { "<r><a><!--></a>--><!--><a>--></a></r>", true }, // as JUCE reads it: <a> holds two comments
+        { "<r><a><!---></a>--><!---><a>--></a></r>", true },
         { "<!--><r/>", false },
         { "<r/><!--->", false },
         { "<a><!--></a>--></a>", true }, // one element holding one comment, as JUCE reads it
@@ -118,10 +120,13 @@ TEST (SafeXml, CommentsThatHideClosingTagsCannotNestPastTheLimit)
     // Each "<!-->" swallows the "</a>" behind it, so JUCE would nest once per copy.
     for (const auto* comment : { "<!-->", "<!--->" })
     {
+        // And each "<!--><a>--></a>" hides an opening, so JUCE reads the "</a>" as a closing.
         juce::MemoryOutputStream out;
         out << "<root>";
         for (int i = 0; i < 4 * sx::maxNestingDepth; ++i)
             out << "<a>" << comment << "</a>-->";
+        for (int i = 0; i < 4 * sx::maxNestingDepth; ++i)
+            out << comment << "<a>--></a>";
         out << "</root>";
 
         EXPECT_FALSE (sx::isPlainDocument (out.toString())) << comment;
@@ -132,6 +137,40 @@ TEST (SafeXml, CommentsThatHideClosingTagsCannotNestPastTheLimit)
     const auto parsed = sx::parse ("<a><!--></a>--></a>");
     ASSERT_NE (parsed, nullptr);
     EXPECT_EQ (parsed->getNumChildElements(), 0);
+}
+
+TEST (SafeXml, TheCheckCountsTheDepthJucesParserReads)
+{
+    struct Case
+    {
+        const char* text;
+        int depth;
+    };
+
+    const Case cases[] = {
+        { "<a/>", 1 },
+        { "<a><b/>text<c><d/></c></a>", 3 },
+        { "<a><!--><b>--></a>", 1 },
+        { "<a><!-- <b> --><!---->x</a>", 1 },
+        { "<a>", -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (sx::plainDocumentDepth (c.text), c.depth) << c.text;
+
+        if (c.depth > 0)
+        {
+            const auto xml = juce::parseXML (c.text);
+            ASSERT_NE (xml, nullptr) << c.text;
+            int depth = 0;
+            for (const auto* e = xml.get(); e != nullptr; e = e->getNumChildElements() > 0 ? e->getChildElement (e->getNumChildElements() - 1) : nullptr)
+                depth += e->isTextElement() ? 0 : 1;
+            EXPECT_EQ (depth, c.depth) << c.text;
+        }
+    }
+
+    EXPECT_EQ (sx::plainDocumentDepth ("<a><b/></a>", 1), -1) << "an empty element counts as a level";
 }
 
 TEST (SafeXml, AtoiReadingSaturates)

@@ -143,9 +143,10 @@ TEST (PluginStateHostileInput, DeepAndWideDocuments)
         repeat ("<root><buttonMode><PitchNameString>", "<SavedPitchChordMgr><PitchNameString>", 50000, ""),
         repeat ("<root>", "<a x=\"/>\">", 50000, ""),
         repeat ("<root>", "<buttonMode/>", 2000, "</root>"),
-        // Each "<!-->" hides the "</a>" behind it from JUCE's parser: nesting as deep as the text is long.
-        repeat ("<root><buttonMode>", "<a><!--></a>-->", 100000, "</buttonMode></root>"),
-        repeat ("<root><buttonMode>", "<a><!---></a>-->", 100000, "</buttonMode></root>"),
+        // Each "<!-->" hides the "</a>" behind it from JUCE's parser, then the "<a>" before a
+        // "</a>": nesting as deep as the text is long, closed again.
+        repeat ("<root><buttonMode>", "<a><!--></a>-->", 100000, "") + repeat ("", "<!--><a>--></a>", 100000, "</buttonMode></root>"),
+        repeat ("<root><buttonMode>", "<a><!---></a>-->", 100000, "") + repeat ("", "<!---><a>--></a>", 100000, "</buttonMode></root>"),
         // Text followed by an element inside a panel: JUCE's one-line writer cannot write it.
         "<root><buttonMode><PitchNameString>text<SavedPitchChordMgr/>more</PitchNameString></buttonMode></root>",
     };
