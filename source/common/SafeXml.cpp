@@ -72,13 +72,46 @@ namespace
             return false;
         }
 
+        /** The bytes of the name character at pos, or 0 when there is none. Beyond ASCII a name
+            holds letters and digits only, as JUCE's parser reads names: it would end the name
+            earlier at any other character. */
+        size_t nameCharBytes (bool first) const noexcept
+        {
+            const auto lead = static_cast<unsigned char> (peek());
+
+            if (lead < 0x80)
+                return (first ? isNameStart ((char) lead) : isNameChar ((char) lead)) ? 1 : 0;
+
+            const size_t bytes = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 ? 3
+                : lead >= 0xc0                                                  ? 2
+                                                                                : 0;
+
+            if (bytes == 0 || size - pos < bytes)
+                return 0;
+
+            for (size_t i = 1; i < bytes; ++i)
+                if ((static_cast<unsigned char> (text[pos + i]) & 0xc0) != 0x80)
+                    return 0;
+
+            const auto c = juce::CharPointer_UTF8 (text + pos).operator*();
+            return juce::CharacterFunctions::isLetterOrDigit (c) ? bytes : 0;
+        }
+
         bool readName (size_t& start, size_t& length) noexcept
         {
-            if (! isNameStart (peek()))
+            auto bytes = nameCharBytes (true);
+
+            if (bytes == 0)
                 return false;
+
             start = pos;
-            while (! atEnd() && isNameChar (text[pos]))
-                ++pos;
+
+            do
+            {
+                pos += bytes;
+                bytes = atEnd() ? 0 : nameCharBytes (false);
+            } while (bytes > 0);
+
             length = pos - start;
             return true;
         }

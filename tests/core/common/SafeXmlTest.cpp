@@ -1,4 +1,5 @@
 #include "common/SafeXml.h"
+#include "common/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,21 @@ TEST (SafeXml, TheCheckCountsTheDepthJucesParserReads)
     }
 
     EXPECT_EQ (sx::plainDocumentDepth ("<a><b/></a>", 1), -1) << "an empty element counts as a level";
+}
+
+// Beyond ASCII JUCE's parser takes letters and digits into a name and stops at anything else
+// (an arrow, a symbol), which it then rejects: the check reads names the same way.
+TEST (SafeXml, NamesBeyondAsciiAreReadAsJucesParserReadsThem)
+{
+    for (const auto& text : { nubo::utf8Text (u8"<a\u011c/>"), nubo::utf8Text (u8"<\u00e9t\u00e9 x='1'/>"),
+                              nubo::utf8Text (u8"<a\u2192/>"), nubo::utf8Text (u8"<a b\u2192='1'/>"),
+                              nubo::utf8Text (u8"<\u2192/>"), nubo::utf8Text (u8"<r><a\u00a9></a\u00a9></r>") })
+    {
+        const auto parsed = juce::parseXML (text);
+        EXPECT_EQ (sx::plainDocumentDepth (text), parsed == nullptr ? -1 : parsed->getNumChildElements() + 1) << text;
+    }
+
+    EXPECT_EQ (sx::plainDocumentDepth (nubo::utf8Text (u8"<a\u2192/>")), -1);
 }
 
 TEST (SafeXml, AtoiReadingSaturates)
