@@ -169,9 +169,9 @@ TEST (ProcessBlock, AllocatesNothingWhileAChordFromTheOpenEditorSounds)
     EXPECT_EQ (releasing, 0);
 }
 
-// processBlockBypassed ends a chord from a MIDI keyboard and sends the note-offs of an editor
-// chord released meanwhile, drops a chord pressed meanwhile and hands over to processBlock again,
-// all without allocating.
+// processBlockBypassed ends a chord from a MIDI keyboard and a chord held in the editor, sends the
+// note-offs queued at its release, drops a chord pressed meanwhile and hands over to processBlock
+// again, all without allocating.
 TEST (ProcessBlock, BypassedBlocksAllocateNothingWhileTheyEndEveryNote)
 {
     OpenEditorRig rig;
@@ -189,16 +189,17 @@ TEST (ProcessBlock, BypassedBlocksAllocateNothingWhileTheyEndEveryNote)
         for (int i = 0; i < 4; ++i)
             ended += rig.block (true);
     });
-    EXPECT_EQ (ended, 3) << "the key's chord ends, the editor's chord is still held";
+    EXPECT_EQ (ended, sounding) << "the key's chord and the held chord of the editor";
+    EXPECT_EQ (bypassed, 0);
 
     rig.mouse (false);
+    int late = 0;
     const auto released = allocationsIn ([&] {
         for (int i = 0; i < 4; ++i)
-            ended += rig.block (true);
+            late += rig.block (true);
     });
     EXPECT_EQ (released, 0);
-    EXPECT_EQ (ended, sounding);
-    EXPECT_EQ (bypassed, 0);
+    EXPECT_EQ (late, 4) << "the editor's own note-offs, queued at its release";
 
     rig.mouse (true); // pressed while bypassed: starts nothing
     int started = 0;

@@ -72,6 +72,16 @@ TEST (Bypass, QueuedNoteOffsAndTimedNotesEndQueuedNoteOnsNeverStart)
 
     // Playing on: the dropped note-on stays dropped, new notes play.
     EXPECT_EQ (rig.block ({}), Lines {});
+
+    // A note still held (a chord button not yet released) ends too; its own note-off, queued
+    // later, goes out as it comes.
+    p.addMidiMessageQue (MidiMessage::noteOn (1, 67, (juce::uint8) 100));
+    EXPECT_EQ (rig.block ({}), (Lines { "0: note-on G3 vel 100 ch 1" }));
+    EXPECT_EQ (rig.bypassedBlock(), (Lines { "0: note-off G3 vel 0 ch 1" }));
+    EXPECT_EQ (rig.bypassedBlock(), Lines {});
+    p.addMidiMessageQue (MidiMessage::noteOff (1, 67));
+    EXPECT_EQ (rig.bypassedBlock(), (Lines { "0: note-off G3 vel 0 ch 1" }));
+
     p.addMidiMessageQue (MidiMessage::noteOn (1, 65, (juce::uint8) 90));
     EXPECT_EQ (rig.block ({}), (Lines { "0: note-on F3 vel 90 ch 1" }));
 }
