@@ -9,7 +9,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-out="${2:-$root/docs/standalone.png}"
+out="${2:-$root/docs/pictures/standalone.png}"
 app="$build/source/NuboChord2_artefacts/Release/Standalone/nuboChord 2"
 
 if [ ! -x "$app" ]; then

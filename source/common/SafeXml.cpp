@@ -49,6 +49,14 @@ namespace
             return pos > start;
         }
 
+        /** At "<!--": moves behind the comment. JUCE's parser looks for the closing "-->" only
+            after the opening "<!--", so "<!-->" and "<!--->" are not whole comments. */
+        bool skipComment() noexcept
+        {
+            pos += 4;
+            return skipPast ("-->");
+        }
+
         /** Moves behind the next occurrence of literal; false when there is none. */
         bool skipPast (const char* literal) noexcept
         {
@@ -64,13 +72,46 @@ namespace
             return false;
         }
 
+        /** The bytes of the name character at pos, or 0 when there is none. Beyond ASCII a name
+            holds letters and digits only, as JUCE's parser reads names: it would end the name
+            earlier at any other character. */
+        size_t nameCharBytes (bool first) const noexcept
+        {
+            const auto lead = static_cast<unsigned char> (peek());
+
+            if (lead < 0x80)
+                return (first ? isNameStart ((char) lead) : isNameChar ((char) lead)) ? 1 : 0;
+
+            const size_t bytes = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 ? 3
+                : lead >= 0xc0                                                  ? 2
+                                                                                : 0;
+
+            if (bytes == 0 || size - pos < bytes)
+                return 0;
+
+            for (size_t i = 1; i < bytes; ++i)
+                if ((static_cast<unsigned char> (text[pos + i]) & 0xc0) != 0x80)
+                    return 0;
+
+            const auto c = juce::CharPointer_UTF8 (text + pos).operator*();
+            return juce::CharacterFunctions::isLetterOrDigit (c) ? bytes : 0;
+        }
+
         bool readName (size_t& start, size_t& length) noexcept
         {
-            if (! isNameStart (peek()))
+            auto bytes = nameCharBytes (true);
+
+            if (bytes == 0)
                 return false;
+
             start = pos;
-            while (! atEnd() && isNameChar (text[pos]))
-                ++pos;
+
+            do
+            {
+                pos += bytes;
+                bytes = atEnd() ? 0 : nameCharBytes (false);
+            } while (bytes > 0);
+
             length = pos - start;
             return true;
         }
@@ -199,14 +240,20 @@ namespace
 
 bool isPlainDocument (const juce::String& text, int maxDepth)
 {
+    return plainDocumentDepth (text, maxDepth) >= 0;
+}
+
+int plainDocumentDepth (const juce::String& text, int maxDepth)
+{
     Scanner in { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 
     in.skipSpace();
     if (in.startsWith ("<?xml") && ! in.skipPast ("?>"))
-        return false;
+        return -1;
 
     std::vector<std::pair<size_t, size_t>> openElements; // name start and length
     bool rootSeen = false;
+    int deepest = 0;
 
     for (;;)
     {
@@ -217,27 +264,27 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
 
             if (in.startsWith ("<!--"))
             {
-                if (! in.skipPast ("-->"))
-                    return false;
+                if (! in.skipComment())
+                    return -1;
                 continue;
             }
 
             if (in.atEnd())
-                return rootSeen;
+                return rootSeen ? deepest : -1;
 
             if (rootSeen || in.peek() != '<' || ! isNameStart (in.peek (1)))
-                return false;
+                return -1;
         }
 
         if (in.atEnd())
-            return false; // an element is still open
+            return -1; // an element is still open
 
         const auto c = in.peek();
 
         if (c == '&')
         {
             if (! in.readReference())
-                return false;
+                return -1;
         }
         else if (c != '<')
         {
@@ -245,8 +292,8 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
         }
         else if (in.startsWith ("<!--"))
         {
-            if (! in.skipPast ("-->"))
-                return false;
+            if (! in.skipComment())
+                return -1;
         }
         else if (in.peek (1) == '/')
         {
@@ -254,16 +301,16 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
             size_t start = 0, length = 0;
 
             if (! in.readName (start, length) || openElements.empty())
-                return false;
+                return -1;
 
             const auto [openStart, openLength] = openElements.back();
 
             if (length != openLength || std::memcmp (in.text + start, in.text + openStart, length) != 0)
-                return false;
+                return -1;
 
             in.skipSpace();
             if (in.peek() != '>')
-                return false;
+                return -1;
 
             ++in.pos;
             openElements.pop_back();
@@ -275,23 +322,23 @@ bool isPlainDocument (const juce::String& text, int maxDepth)
             bool selfClosing = false;
 
             if (! in.readOpenTag (start, length, selfClosing))
-                return false;
+                return -1;
+
+            const auto depth = (int) openElements.size() + 1;
+
+            if (depth > maxDepth)
+                return -1;
+
+            deepest = juce::jmax (deepest, depth);
 
             if (selfClosing)
-            {
                 rootSeen = rootSeen || openElements.empty();
-            }
             else
-            {
                 openElements.emplace_back (start, length);
-
-                if ((int) openElements.size() > maxDepth)
-                    return false;
-            }
         }
         else
         {
-            return false; // processing instructions, DOCTYPE, CDATA, a stray "<"
+            return -1; // processing instructions, DOCTYPE, CDATA, a stray "<"
         }
     }
 }

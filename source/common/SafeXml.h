@@ -11,6 +11,10 @@ namespace nubo::SafeXml
     once per level, so untrusted text must not choose the depth. */
 constexpr int maxNestingDepth = 200;
 
+/** Largest settings file (ours are a few hundred bytes) read from the application-data folder;
+    a bigger one is left unread and the defaults apply. */
+constexpr juce::int64 maxSettingsFileBytes = 4096;
+
 /**
     True when text is a plain, well-formed XML document of the kind this plug-in writes: an
     optional XML declaration, one root element, elements with quoted attributes, text, comments,
@@ -23,6 +27,10 @@ constexpr int maxNestingDepth = 200;
     only ever sees text that passed this check.
 */
 bool isPlainDocument (const juce::String& text, int maxDepth = maxNestingDepth);
+
+/** The deepest element nesting of text (1 for a lone root element) when it is a plain document
+    (isPlainDocument), otherwise -1. JUCE's parser reads a plain document to the same depth. */
+int plainDocumentDepth (const juce::String& text, int maxDepth = maxNestingDepth);
 
 /** Parses text as an XML document, or returns nullptr when it is not valid UTF-8 or not a plain
     document (isPlainDocument). */

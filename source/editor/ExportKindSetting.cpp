@@ -25,7 +25,7 @@ ExportKindSetting::Kind ExportKindSetting::load (const juce::File& settingsFolde
 {
     const auto file = settingsFolder.getChildFile (settingsFileName);
 
-    if (! file.existsAsFile() || file.getSize() > 4096)
+    if (! file.existsAsFile() || file.getSize() > SafeXml::maxSettingsFileBytes)
         return fallback;
 
     const auto document = SafeXml::parse (file.loadFileAsString());

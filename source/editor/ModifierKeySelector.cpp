@@ -199,7 +199,10 @@ ModifierKeySelectorComponent::ModifierKeySelectorComponent (juce::File folder)
     const auto file = _getSavingFile();
 
     if (file.existsAsFile())
-        applyXMLstring (file.loadFileAsString());
+    {
+        if (file.getSize() <= SafeXml::maxSettingsFileBytes)
+            applyXMLstring (file.loadFileAsString());
+    }
     else
         _save();
 

@@ -17,12 +17,18 @@ namespace
 KeyboardChordPlayer::KeyboardChordPlayer() = default;
 
 //==============================================================================
-void KeyboardChordPlayer::publish (const KeyboardChordTable& table)
+bool KeyboardChordPlayer::publish (const KeyboardChordTable& table, juce::uint64 generation)
 {
     const std::lock_guard<std::mutex> lock (writerLock); // writers only; the audio thread never takes it
+
+    if (generation < publishedGeneration)
+        return false; // built from an older set-up than the table in place
+
+    publishedGeneration = generation;
     published = table;
     tables[(size_t) back] = table;
     back = middle.exchange (back | freshFlag, std::memory_order_acq_rel) & 3;
+    return true;
 }
 
 KeyboardChordTable KeyboardChordPlayer::getPublishedTable() const
@@ -119,9 +125,61 @@ bool KeyboardChordPlayer::releaseChord (Held& h, int time, int& budget) noexcept
     if (h.pendingOff)
         --pendingOffs;
 
-    h = Held {};
+    // The chord is over; a press waiting for it and a swallowed release stay.
+    h.active = false;
+    h.pendingOff = false;
+    h.count = 0;
     --activeKeys;
     return true;
+}
+
+void KeyboardChordPlayer::releasePendingChords (int& budget) noexcept
+{
+    const auto& table = tables[(size_t) front];
+
+    for (size_t slot = 0; slot < held.size() && pendingOffs > 0; ++slot)
+    {
+        auto& h = held[slot];
+
+        if (! h.active || ! h.pendingOff || ! releaseChord (h, 0, budget) || ! h.waiting)
+            continue;
+
+        // The key was pressed again after its release: that press plays now, after the note-offs.
+        h.waiting = false;
+        const int channel = (int) slot / 128 + 1;
+        const int key = (int) slot % 128;
+
+        if (table.mode != KeyboardChordMode::off && table.entries[(size_t) key].trigger)
+        {
+            if (! startChord (channel, key, h.waitingVelocity, 0, budget))
+                h.swallowed = true;
+        }
+        else if (budget >= noteEventBytes)
+        {
+            const juce::uint8 on[] = { (juce::uint8) (0x90 | (channel - 1)), (juce::uint8) key, h.waitingVelocity };
+            writeEvent (on, 3, 0);
+            budget -= noteEventBytes;
+        }
+        else
+        {
+            h.swallowed = true;
+        }
+    }
+}
+
+void KeyboardChordPlayer::endChordsForPanic (int channel, int time, int& budget) noexcept
+{
+    for (size_t slot = 0; slot < held.size() && activeKeys > 0; ++slot)
+    {
+        auto& h = held[slot];
+
+        if (! h.active || ((int) slot / 128 + 1 != channel && h.channel != channel))
+            continue;
+
+        h.waiting = false;
+        h.swallowed = true; // the key's own release later finds nothing to end
+        releaseChord (h, time, budget);
+    }
 }
 
 bool KeyboardChordPlayer::startChord (int inputChannel, int key, juce::uint8 velocity, int time, int& budget) noexcept
@@ -140,6 +198,7 @@ bool KeyboardChordPlayer::startChord (int inputChannel, int key, juce::uint8 vel
     h.active = true;
     h.pendingOff = false;
     h.swallowed = false;
+    h.waiting = false;
     h.channel = entry.channel;
     h.count = 0;
 
@@ -174,9 +233,41 @@ bool KeyboardChordPlayer::startChord (int inputChannel, int key, juce::uint8 vel
     return true;
 }
 
+void KeyboardChordPlayer::endAllChords (juce::MidiBuffer& midi, int knownCapacity) noexcept
+{
+    takeNewestTable();
+
+    if (keysForgotten && activeKeys == 0)
+        return;
+
+    int budget = juce::jmin (knownCapacity, maxOutput) - static_cast<int> (midi.data.size());
+    outputSize = 0;
+
+    for (auto& h : held)
+    {
+        h.waiting = false;
+        h.swallowed = false;
+
+        if (h.active)
+            releaseChord (h, 0, budget); // kept for the next block when there is no room
+    }
+
+    keysForgotten = activeKeys == 0;
+
+    if (outputSize == 0)
+        return;
+
+    for (const auto meta : midi)
+        writeEvent (meta.data, meta.numBytes, meta.samplePosition);
+
+    midi.data.clearQuick();
+    midi.data.addArray (output.data(), outputSize); // within the storage the buffer has
+}
+
 void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) noexcept
 {
     takeNewestTable();
+    keysForgotten = false;
 
     if (! needsProcessing (midi))
         return;
@@ -191,9 +282,7 @@ void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) no
 
     // Note-offs that did not fit last time go first.
     if (pendingOffs > 0)
-        for (auto& h : held)
-            if (h.active && h.pendingOff)
-                releaseChord (h, 0, budget);
+        releasePendingChords (budget);
 
     for (const auto meta : midi)
     {
@@ -211,7 +300,14 @@ void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) no
             if (h.active)
             {
                 // What this key started ends here, whatever the table says now.
-                releaseChord (h, time, budget);
+                if (! releaseChord (h, time, budget))
+                {
+                    // Its note-offs wait for the next block: so does a new press of the key
+                    // (a release in between cancels it).
+                    h.waiting = isOn;
+                    h.waitingVelocity = raw[2];
+                    continue;
+                }
 
                 if (! isOn)
                     continue;
@@ -230,6 +326,9 @@ void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) no
                 continue;
             }
         }
+
+        if (meta.numBytes >= 3 && status == 0xb0 && (raw[1] == 123 || raw[1] == 120) && activeKeys > 0)
+            endChordsForPanic ((raw[0] & 0x0f) + 1, time, budget);
 
         writeEvent (raw, meta.numBytes, time);
     }

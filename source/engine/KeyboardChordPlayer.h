@@ -61,7 +61,8 @@ struct KeyboardChordTable
     a trigger key's note-on is replaced by its chord's note-ons at the same sample and its
     note-off by the note-offs of exactly the notes that key started, whatever the table says by
     then. A pitch held by several chords sounds until the last of them is released. Everything
-    else passes through unchanged and in order. All storage is fixed: nothing is allocated on
+    else passes through unchanged and in order; a host's all-notes-off or all-sound-off (CC 123 or
+    120) ends the chords of that channel before it passes through. All storage is fixed: nothing is allocated on
     the audio thread, and the rewritten block never needs more room than the host's buffer has
     (a chord that would not fit is not started; note-offs that would not fit go out at the start
     of the next block).
@@ -71,14 +72,22 @@ class KeyboardChordPlayer final
 public:
     KeyboardChordPlayer();
 
-    /** Message thread (any non-audio thread): hands a new table to the audio thread. */
-    void publish (const KeyboardChordTable& table);
+    /** Message thread (any non-audio thread): hands a new table to the audio thread. The
+        generation orders tables built on different threads: a table older than the one published
+        last is dropped (returns false). Equal generations replace each other. */
+    bool publish (const KeyboardChordTable& table, juce::uint64 generation);
     /** The table published last (message thread). */
     KeyboardChordTable getPublishedTable() const;
 
     /** Audio thread: rewrites the block's MIDI. knownCapacity is the storage in bytes the
         buffer is known to have. */
     void process (juce::MidiBuffer& midi, int knownCapacity) noexcept;
+
+    /** Audio thread, while the processor is bypassed: ends every chord the keys started (their
+        note-offs go ahead of the block's events, what does not fit in the next block) and forgets
+        every key, so that playing on after the bypass starts from a clean state. The block's own
+        events pass through unchanged: no key starts a chord. */
+    void endAllChords (juce::MidiBuffer& midi, int knownCapacity) noexcept;
 
     /** What started the last chord: its key (−1 before any), root pitch and degree (−1 outside
         the degree mode), and a count of chords started; the editor follows what is played by
@@ -96,8 +105,13 @@ private:
     {
         bool active = false;
         bool pendingOff = false;
-        /** A note-on consumed without a chord (no room): its note-off is consumed too. */
+        /** A note-on consumed without a chord (no room, or its chord was ended by a host's
+            all-notes-off): its note-off is consumed too. */
         bool swallowed = false;
+        /** The key was pressed again while the note-offs of its chord could not go out yet: the
+            new press waits for them, at the start of the next block. */
+        bool waiting = false;
+        juce::uint8 waitingVelocity = 0;
         juce::uint8 channel = 1;
         juce::uint8 count = 0;
         std::array<juce::uint8, KeyboardChordTable::maxNotes> pitches {};
@@ -110,6 +124,11 @@ private:
     bool writeEvent (const juce::uint8* bytes, int size, int time) noexcept;
     bool startChord (int inputChannel, int key, juce::uint8 velocity, int time, int& budget) noexcept;
     bool releaseChord (Held& held, int time, int& budget) noexcept;
+    /** At the start of a block: the note-offs still owed, then the presses that waited for them. */
+    void releasePendingChords (int& budget) noexcept;
+    /** A host's all-notes-off or all-sound-off on a channel: ends the chords of the keys on that
+        channel and the chords sounding on it. */
+    void endChordsForPanic (int channel, int time, int& budget) noexcept;
     static int offBytes (const Held& held, const std::array<juce::uint8, 16 * 128>& counts) noexcept;
 
     // Triple buffer: the writer fills `back`, then swaps it with the middle; the reader swaps the
@@ -120,12 +139,15 @@ private:
     int back = 2;
     mutable std::mutex writerLock;
     KeyboardChordTable published;
+    juce::uint64 publishedGeneration = 0;
     static constexpr int freshFlag = 4;
 
     std::array<Held, 16 * 128> held {};
     std::array<juce::uint8, 16 * 128> soundingCount {};
     int activeKeys = 0;
     int pendingOffs = 0;
+    /** Whether every key has been forgotten since the last block that was not bypassed. */
+    bool keysForgotten = false;
 
     std::array<juce::uint8, maxOutput> output {};
     int outputSize = 0;

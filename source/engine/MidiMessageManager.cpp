@@ -301,6 +301,146 @@ void MidiMessageManager::renderMidiBlock (juce::MidiBuffer& buffer, int numSampl
     }
 }
 
+void MidiMessageManager::renderBypassedMidiBlock (juce::MidiBuffer& buffer) noexcept
+{
+    if (! hasPendingMidiWork() && soundingNoteCount == 0)
+        return;
+
+    beginMidiBlock();
+
+    // Their note-offs join the queue first, then leave with it.
+    if (timedNoteCount.load (std::memory_order_acquire) > 0)
+        endAllTimedNotesNow();
+
+    sequencer.silenceFromAudio();
+
+    if (resetRemaining.load (std::memory_order_relaxed) > 0)
+        continueReset (buffer, appender.getLastEventTime (buffer));
+
+    if (resetRequested.load (std::memory_order_acquire) && resetRemaining.load (std::memory_order_relaxed) == 0)
+        if (startReset())
+            continueReset (buffer, appender.getLastEventTime (buffer));
+
+    if (resetRemaining.load (std::memory_order_relaxed) == 0
+        && (queuedCount.load (std::memory_order_acquire) > 0 || outboxFifo.getNumReady() > 0))
+        sendQueuedWithoutNoteOns (buffer);
+
+    // What still sounds once everything queued has gone (a chord button still held): its
+    // note-offs now; the ones queued when it is released later find nothing sounding.
+    if (resetRemaining.load (std::memory_order_relaxed) == 0 && getNumQueuedMessages() == 0)
+        endSoundingNotes (buffer);
+}
+
+void MidiMessageManager::noteSent (const juce::uint8* bytes, int size) noexcept
+{
+    if (size < 3)
+        return;
+
+    const auto status = bytes[0] & 0xf0;
+    const auto channel = bytes[0] & 0x0f;
+    auto& count = soundingNotes[(size_t) (channel * 128 + (bytes[1] & 127))];
+
+    if (status == 0x90 && bytes[2] > 0)
+    {
+        if (count < 255)
+        {
+            ++count;
+            ++soundingNoteCount;
+        }
+    }
+    else if (status == 0x80 || status == 0x90)
+    {
+        if (count > 0)
+        {
+            --count;
+            --soundingNoteCount;
+        }
+    }
+    else if (status == 0xb0 && (bytes[1] == 123 || bytes[1] == 120))
+    {
+        for (int key = 0; key < 128; ++key)
+        {
+            soundingNoteCount -= soundingNotes[(size_t) (channel * 128 + key)];
+            soundingNotes[(size_t) (channel * 128 + key)] = 0;
+        }
+    }
+}
+
+void MidiMessageManager::endSoundingNotes (juce::MidiBuffer& buffer) noexcept
+{
+    if (soundingNoteCount == 0)
+        return;
+
+    const auto position = appender.getLastEventTime (buffer);
+
+    for (size_t slot = 0; slot < soundingNotes.size() && soundingNoteCount > 0; ++slot)
+    {
+        if (soundingNotes[slot] == 0)
+            continue;
+
+        const juce::uint8 off[] = { (juce::uint8) (0x80 | (slot / 128)), (juce::uint8) (slot % 128), 0 };
+
+        if (! appender.append (buffer, off, 3, position))
+            return; // the host's buffer is full: the rest in the next block
+
+        soundingNoteCount -= soundingNotes[slot];
+        soundingNotes[slot] = 0;
+    }
+}
+
+void MidiMessageManager::endAllTimedNotesNow() noexcept
+{
+    const juce::ScopedTryLock tl (timedNoteLock);
+
+    if (! tl.isLocked())
+        return; // a later block
+
+    while (! timedNotes.empty())
+    {
+        auto* note = timedNotes.back();
+        const auto off = makeNoteOff (note->getChannel(), note->getPitchNumber(), roundedVelocityByte (note->getVelocity()));
+
+        if (! tryAddMidiMessagesWithoutWaiting (&off, 1))
+            break; // no room anywhere: a later block
+
+        note->isAlive = false;
+        timedNotes.pop_back(); // frees nothing
+        jassert (retiredTimedNotes.size() < retiredTimedNotes.capacity());
+        retiredTimedNotes.push_back (note);
+    }
+
+    timedNoteCount.store (static_cast<int> (timedNotes.size()), std::memory_order_release);
+}
+
+void MidiMessageManager::sendQueuedWithoutNoteOns (juce::MidiBuffer& buffer) noexcept
+{
+    const juce::ScopedTryLock sl (queueLock);
+
+    if (! sl.isLocked())
+        return; // another thread is queueing: a later block
+
+    moveOutboxIntoQueue (false);
+    const auto position = appender.getLastEventTime (buffer);
+
+    while (! queue.empty())
+    {
+        const auto& m = queue.front();
+        const bool startsANote = m.size == 3 && (m.bytes[0] & 0xf0) == 0x90 && m.bytes[2] > 0;
+
+        if (! startsANote)
+        {
+            if (! appender.append (buffer, m.bytes, m.size, position))
+                break; // the host's buffer is full: the rest goes out in the next block
+
+            noteSent (m.bytes, m.size);
+        }
+
+        queue.popFront();
+    }
+
+    updateQueuedCount();
+}
+
 void MidiMessageManager::sendMidiMessageFromQue (juce::MidiBuffer& buffer, int sampleOffset)
 {
     // Stamped at this step's sample, or at the last event already in the buffer if later.
@@ -338,6 +478,7 @@ void MidiMessageManager::sendOneQueuedMessage (juce::MidiBuffer& buffer, int pos
 
     if (appender.append (buffer, m.bytes, m.size, position))
     {
+        noteSent (m.bytes, m.size);
         queue.popFront();
         updateQueuedCount();
     }
@@ -441,6 +582,7 @@ void MidiMessageManager::continueReset (juce::MidiBuffer& buffer, int position) 
         if (! appender.append (buffer, bytes, 3, position))
             break; // the host's buffer is full: the rest goes out in the next block
 
+        noteSent (bytes, 3);
         --remaining;
     }
 

@@ -6,6 +6,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -63,6 +64,13 @@ public:
         that sample. Returns at once when there is nothing to do. Messages are written into the
         host's buffer only as far as MidiBufferAppender::knownStorageBytes reaches (see there). */
     void renderMidiBlock (juce::MidiBuffer& buffer, int numSamples, double sampleRate, double bpm);
+
+    /** One audio block while the processor is bypassed: starts nothing and ends everything. Timed
+        notes end at once, the sequencer's sounding notes get their note-offs (it does not step),
+        and from the queue only what ends notes goes out (note-offs, controllers, a reset):
+        queued note-ons are dropped. Then every note the scheduler sent that still sounds gets
+        its note-off. Never waits; what does not fit goes out in the next block. */
+    void renderBypassedMidiBlock (juce::MidiBuffer& buffer) noexcept;
 
     /** Empties the queue (and its outbox) if the queue lock is free; false when it is not. */
     bool tryClearMidiMessageQue() noexcept;
@@ -154,6 +162,12 @@ private:
     bool startReset() noexcept;
     void continueReset (juce::MidiBuffer& buffer, int position) noexcept;
     void retireAllTimedNotes() noexcept;
+    void endAllTimedNotesNow() noexcept;
+    /** Counts the notes the scheduler has sent and not yet ended (note-ons, note-offs, all notes
+        off and all sound off). */
+    void noteSent (const juce::uint8* bytes, int size) noexcept;
+    void endSoundingNotes (juce::MidiBuffer& buffer) noexcept;
+    void sendQueuedWithoutNoteOns (juce::MidiBuffer& buffer) noexcept;
 
     juce::CriticalSection queueLock;
     juce::CriticalSection timedNoteLock;
@@ -174,6 +188,10 @@ private:
     std::atomic<int> timedNoteCount { 0 };
     std::atomic<int> resetRemaining { 0 }; // written by the audio thread only
     MidiBufferAppender appender;
+
+    // Audio thread: how often each channel and pitch was sent on and not yet off.
+    std::array<juce::uint8, 16 * 128> soundingNotes {};
+    int soundingNoteCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMessageManager)
 };

@@ -6,14 +6,13 @@
 #include "performance/ProgressionTableBuilder.h"
 #include "performance/StepPattern.h"
 
-// The stereo input and output that JUCE gives a processor without buses of its own, but
+// A stereo output and no audio input: an instrument that only makes MIDI has no use for audio
+// coming in (and the standalone app then has no input to mute against feedback). The output is
 // enabled by default: a disabled-by-default bus becomes an optional port connection in the LV2
-// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper copies the input from its
-// ports without checking them (a null pointer when a host left them out).
+// bundle, which hosts may leave unconnected, and JUCE's LV2 wrapper uses its ports without
+// checking them (a null pointer when a host left one out).
 NuboChord2AudioProcessor::NuboChord2AudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     positionInfo.bpm = 0.0;
 
@@ -95,16 +94,21 @@ void NuboChord2AudioProcessor::playProgression (juce::MidiBuffer& midi, int numS
     progressionPlayer.process (midi, transport, juce::jmax (nubo::MidiBufferAppender::knownStorageBytes, midi.data.size()));
 }
 
+void NuboChord2AudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& audio) const
+{
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), audio.getNumChannels());
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        audio.clear (channel, 0, audio.getNumSamples());
+}
+
 void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     readTempo();
 
     const auto numSamples = audio.getNumSamples();
-    const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), audio.getNumChannels());
-
-    for (auto channel = numInputs; channel < numOutputs; ++channel)
-        audio.clear (channel, 0, numSamples);
+    clearOutputsWithoutInput (audio);
 
     // What the player's hands hold, before anything rewrites the block (read-only, fixed storage).
     heldNotes.process (midi);
@@ -140,6 +144,40 @@ void NuboChord2AudioProcessor::processBlock (juce::AudioBuffer<float>& audio, ju
     playProgression (midi, numSamples);
 }
 
+void NuboChord2AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    clearOutputsWithoutInput (audio);
+
+    if (! midiOutputEnabled)
+    {
+        discardPendingMidi();
+        return;
+    }
+
+    midi.ensureSize (static_cast<size_t> (nubo::MidiBufferAppender::knownStorageBytes));
+
+    // What was queued before playback began is not ours to end (see processBlock).
+    if (resetQueueOnNextBlock.load (std::memory_order_acquire))
+    {
+        if (! tryClearMidiMessageQue())
+            return;
+
+        resetQueueOnNextBlock.store (false, std::memory_order_release);
+    }
+
+    endEveryStartedNote (midi);
+}
+
+void NuboChord2AudioProcessor::endEveryStartedNote (juce::MidiBuffer& midi)
+{
+    // The host's events stay as they are; the note-offs of keyboard chords go ahead of them, the
+    // scheduler's behind them.
+    const auto capacity = juce::jmax (nubo::MidiBufferAppender::knownStorageBytes, midi.data.size());
+    keyboardChords.endAllChords (midi, capacity);
+    progressionPlayer.endAllNotes (midi, 0, capacity);
+    renderBypassedMidiBlock (midi);
+}
+
 //==============================================================================
 namespace
 {
@@ -167,6 +205,7 @@ bool NuboChord2AudioProcessor::storeEditorStateTexts (const nubo::PluginStateTex
     const auto progressions = state.chordProgressionSet;
     state = fromEditor;
     state.chordProgressionSet = progressions;
+    ++stateGeneration;
     return true;
 }
 
@@ -223,6 +262,7 @@ void NuboChord2AudioProcessor::setStateInformation (const void* data, int sizeIn
         nubo::PluginStateFormat::applyDocument (*document, state);
         // Hostile values are limited here, so the next save writes what plays.
         state.chordProgressionSet = nubo::ProgressionSet::fromText (state.chordProgressionSet).toText();
+        ++stateGeneration;
         editorReloadPending = ! onMessageThread;
     }
 
@@ -249,14 +289,24 @@ void NuboChord2AudioProcessor::setKeyboardChordSetting (int mode, int panel)
         const juce::ScopedLock sl (stateLock);
         state.keyboardChordMode = static_cast<int> (nubo::keyboardChordModeFromInt (mode));
         state.keyboardChordPanel = juce::jlimit (0, 3, panel);
+        ++stateGeneration;
     }
 
     publishKeyboardChordsFromTexts();
 }
 
+std::pair<nubo::PluginStateTexts, juce::uint64> NuboChord2AudioProcessor::getStateTextsAndGeneration() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return { state, stateGeneration };
+}
+
 void NuboChord2AudioProcessor::publishKeyboardChordsFromTexts()
 {
-    const auto texts = getStateTextsCopy();
+    // The texts and their generation are taken together: a table built from older texts on
+    // another thread meanwhile cannot replace this one, nor this one a newer table.
+    const auto [texts, generation] = getStateTextsAndGeneration();
+
     const juce::String* panelTexts[] = { &texts.buttonModeState, &texts.circleOfFifthModeState, &texts.pitchAnalysisIState,
                                          &texts.pitchAnalysisIIState };
 
@@ -266,13 +316,14 @@ void NuboChord2AudioProcessor::publishKeyboardChordsFromTexts()
     {
         nubo::PitchChordManager voice (nullptr);
         voice.fromXMLString (texts.chordProgressionState);
-        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (nubo::ProgressionSet::fromText (texts.chordProgressionSet), voice));
+        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (nubo::ProgressionSet::fromText (texts.chordProgressionSet), voice),
+                                generation);
         return;
     }
 
     nubo::PitchChordManager setUp (nullptr);
     setUp.fromXMLString (*panelTexts[juce::jlimit (0, 3, texts.keyboardChordPanel)]);
-    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, mode));
+    keyboardChords.publish (nubo::buildKeyboardChordTable (setUp, mode), generation);
 }
 
 //==============================================================================
@@ -281,18 +332,20 @@ void NuboChord2AudioProcessor::ProgressionWatcher::progressionChanged (nubo::Pro
     {
         const juce::ScopedLock sl (owner.stateLock);
         owner.state.chordProgressionSet = model.getSet().toText();
+        ++owner.stateGeneration;
     }
 
-    owner.publishProgression (model.getSet(), owner.getStateTextsCopy());
+    const auto [texts, generation] = owner.getStateTextsAndGeneration();
+    owner.publishProgression (model.getSet(), texts, generation);
 }
 
 void NuboChord2AudioProcessor::publishProgressionFromTexts()
 {
-    const auto texts = getStateTextsCopy();
-    publishProgression (nubo::ProgressionSet::fromText (texts.chordProgressionSet), texts);
+    const auto [texts, generation] = getStateTextsAndGeneration();
+    publishProgression (nubo::ProgressionSet::fromText (texts.chordProgressionSet), texts, generation);
 }
 
-void NuboChord2AudioProcessor::publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts)
+void NuboChord2AudioProcessor::publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts, juce::uint64 generation)
 {
     nubo::PitchChordManager voice (nullptr);
     voice.fromXMLString (texts.chordProgressionState);
@@ -301,7 +354,7 @@ void NuboChord2AudioProcessor::publishProgression (const nubo::ProgressionSet& s
     progressionPlayer.publish (nubo::ProgressionTableBuilder::buildTable (set, voice, &pattern, stepMode));
 
     if (texts.keyboardChordMode == static_cast<int> (nubo::KeyboardChordMode::progression))
-        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (set, voice));
+        keyboardChords.publish (nubo::ProgressionTableBuilder::buildKeyboardTable (set, voice), generation);
 }
 
 void NuboChord2AudioProcessor::loadProgressionModelFromTexts()

@@ -10,6 +10,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <utility>
+
 /**
     What the processor needs from an open editor around a host save or restore: the editor copies
     its panels' chord states into the processor, or loads them from it.
@@ -62,6 +64,11 @@ public:
 
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+
+    /** While the host bypasses the plug-in: nothing new starts, every note the plug-in started
+        ends, the host's MIDI passes through. After the bypass, playing goes on from there. */
+    void processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     //==============================================================================
     bool isMidiOutputEnabled() const noexcept { return midiOutputEnabled; }
@@ -124,9 +131,15 @@ private:
     void readTempo();
     void playProgression (juce::MidiBuffer& midi, int numSamples) noexcept;
     /** Hands the tables of set, voiced by the progression panel's texts, to the audio thread. */
-    void publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts);
+    void publishProgression (const nubo::ProgressionSet& set, const nubo::PluginStateTexts& texts, juce::uint64 generation);
     /** Loads the stored progression text into the model (message thread). */
     void loadProgressionModelFromTexts();
+    /** Silences the outputs that have no input. */
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& audio) const;
+    /** Audio thread: ends every note the plug-in started and starts none (bypass). */
+    void endEveryStartedNote (juce::MidiBuffer& midi);
+    /** The texts and the generation of the state they belong to, taken together (any thread). */
+    std::pair<nubo::PluginStateTexts, juce::uint64> getStateTextsAndGeneration() const;
     /** Loads the stored texts into the open editor (message thread). */
     void reloadOpenEditor();
 
@@ -148,6 +161,8 @@ private:
     // Guards state and editorReloadPending between the message thread and the host's state calls.
     juce::CriticalSection stateLock;
     bool editorReloadPending = false;
+    // Counts the changes of state (under stateLock): orders the keyboard tables built from it.
+    juce::uint64 stateGeneration = 0;
     EditorReloader editorReloader { *this };
     nubo::KeyboardChordPlayer keyboardChords;
     nubo::HeldNoteRecorder heldNotes;

@@ -475,8 +475,8 @@ void PitchChordManager::readState (const juce::XmlElement& e, bool readSavedChor
     setChordName (e.getStringAttribute ("chordName", "Maj"));
     setDurationType (e.getStringAttribute ("durationType", "BAR"));
     setMainKey (SafeXml::intAttribute (e, "mainRootKey", 0));
-    setOctaveOffset (SafeXml::intAttribute (e, "octaveOffset", 0));
-    setChordRootPitchNum (SafeXml::intAttribute (e, "chordRootNum", 0));
+    setOctaveOffset (juce::jlimit (-maxStoredOctaveOffset, maxStoredOctaveOffset, SafeXml::intAttribute (e, "octaveOffset", 0)));
+    setChordRootPitchNum (juce::jlimit (minStoredChordRoot, maxStoredChordRoot, SafeXml::intAttribute (e, "chordRootNum", 0)));
     setStartPos (0.0f);
     setLastStartPos (0.0f);
     setVelocity (limitVelocity (SafeXml::doubleAttribute (e, "velocity", 0.79)));

@@ -129,6 +129,12 @@ public:
     FileCreator_Memory& getMemoryNoteSink() noexcept { return memoryNoteSink; }
 
     //==============================================================================
+    /** Widest octave offset and chord root a saved state may bring: beyond them no chord tone is
+        a MIDI note anyway, and 12 × octave + root, key − root and the like stay far inside int. */
+    static constexpr int maxStoredOctaveOffset = 10;
+    static constexpr int minStoredChordRoot = -128;
+    static constexpr int maxStoredChordRoot = 255;
+
     /** Limited to 1 … 16. */
     void setMidiChannel (int channel);
     void setChordRootPitchNum (int rootPitch);

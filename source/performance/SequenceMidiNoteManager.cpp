@@ -263,6 +263,31 @@ void SequenceMidiNoteManager::stepLocked (int samplesPerQn) noexcept
         computeQuietRange (list, position, samplesPerQn);
 }
 
+void SequenceMidiNoteManager::silenceFromAudio() noexcept
+{
+    const juce::SpinLock::ScopedTryLockType sl (stateLock);
+
+    if (! sl.isLocked() || eventList == nullptr)
+        return;
+
+    for (auto& e : eventList->events)
+    {
+        if (! e.isPlaying)
+            continue;
+
+        e.prepareNoteOffs(); // prepared when the list was built: allocates nothing here
+
+        if (target->getAudioOutboxFreeSpace() < e.preparedNoteOffs.size())
+            return;
+
+        emitFromAudio (e.preparedNoteOffs);
+        e.isPlaying = false;
+    }
+
+    // The next step takes the locked path and starts the current event again.
+    quietSamplesPerQn = 0;
+}
+
 void SequenceMidiNoteManager::computeQuietRange (const EventList& list, double position, int samplesPerQn) noexcept
 {
     if (! (position < list.loopLength))

@@ -104,6 +104,12 @@ public:
         stepLocked (samplesPerQn);
     }
 
+    /** Sends the note-offs of every event that sounds, without waiting (when the state lock is
+        taken or the scheduler has no room, in a later call), and leaves playback where it is:
+        the next step plays the current event again. For a processor that is bypassed: nothing
+        steps meanwhile. */
+    void silenceFromAudio() noexcept;
+
     /** The sample count and position (quarter notes) of the last step. Read them on the thread
         that steps, or while nothing steps. */
     int getSampleCount() const noexcept { return counter.getSampleCount(); }

@@ -2,6 +2,7 @@
 // value inside the setters' limits, and whatever state results must write and read back to the
 // same text.
 
+#include "ParsedDepthCheck.h"
 #include "performance/PitchChordManager.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (size));
+
+    nubo::fuzz::checkParsedDepth (text);
 
     nubo::PitchChordManager state (nullptr);
     state.fromXMLString (text);

@@ -3,6 +3,7 @@
 // step-sequencer text must give a pattern the step editor could have made, stored again unchanged;
 // the progressions must come out limited and be stored again unchanged.
 
+#include "ParsedDepthCheck.h"
 #include "engine/PluginStateFormat.h"
 #include "performance/ChordProgression.h"
 #include "performance/StepPattern.h"
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size > (size_t) std::numeric_limits<int>::max())
         return 0;
+
+    if (size > 8 && juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data) + 8, (int) size - 8))
+        nubo::fuzz::checkParsedDepth (juce::String::fromUTF8 (reinterpret_cast<const char*> (data) + 8, (int) size - 8));
 
     nubo::PluginStateTexts state;
 

@@ -41,7 +41,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate, int bl
     return instance;
 }
 
-TEST (JuceLv2Host, DescribesAnInstrumentWithStereoBusesThatMustBeConnected)
+TEST (JuceLv2Host, DescribesAnInstrumentWithAStereoOutputThatMustBeConnected)
 {
     juce::OwnedArray<juce::PluginDescription> types;
     format().findAllTypesForFile (types, pluginUri);
@@ -55,12 +55,12 @@ TEST (JuceLv2Host, DescribesAnInstrumentWithStereoBusesThatMustBeConnected)
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_TRUE (plugin->producesMidi());
 
-    // The audio ports are not optional: the host connects them from the start and cannot
-    // switch them off (an unconnected input port is what JUCE's LV2 wrapper cannot take).
-    EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
+    // No audio input; the output ports are not optional: the host connects them from the start
+    // and cannot switch them off (an unconnected port is what JUCE's LV2 wrapper cannot take).
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 0);
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
     auto off = plugin->getBusesLayout();
-    off.inputBuses.getReference (0) = juce::AudioChannelSet::disabled();
+    off.outputBuses.getReference (0) = juce::AudioChannelSet::disabled();
     EXPECT_FALSE (plugin->checkBusesLayoutSupported (off));
 }
 

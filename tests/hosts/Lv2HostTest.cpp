@@ -107,8 +107,6 @@ struct Ports
     Ports (Host& host, LilvInstance* instance)
         : h (host)
     {
-        for (auto& b : audioIn)
-            b.assign (Host::blockSize, 0.0f);
         for (auto& b : audioOut)
             b.assign (Host::blockSize, 0.0f);
         atomIn.assign (8192, 0);
@@ -122,8 +120,6 @@ struct Ports
             lilv_instance_connect_port (instance, lilv_port_get_index (h.plugin, port), data);
         };
 
-        connect ("audio_in_1", audioIn[0].data());
-        connect ("audio_in_2", audioIn[1].data());
         connect ("audio_out_1", audioOut[0].data());
         connect ("audio_out_2", audioOut[1].data());
         connect ("in", atomIn.data());
@@ -177,7 +173,7 @@ struct Ports
     }
 
     Host& h;
-    std::vector<float> audioIn[2], audioOut[2];
+    std::vector<float> audioOut[2];
     std::vector<uint8_t> atomIn, atomOut;
     float latency = 0, freeWheeling = 0, enabled = 1;
 };
@@ -200,7 +196,8 @@ TEST (Lv2Host, BundleDescribesTheInstrument)
     auto* atomPort = lilv_new_uri (host.world, LV2_ATOM__AtomPort);
     auto* midiEvent = lilv_new_uri (host.world, LV2_MIDI__MidiEvent);
 
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Input, nullptr), 2u);
+    // An instrument: no audio input, a stereo output.
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Input, nullptr), 0u);
     EXPECT_EQ (lilv_plugin_get_num_ports_of_class (host.plugin, lv2Audio, lv2Output, nullptr), 2u);
 
     int midiIn = 0, midiOut = 0;
@@ -227,7 +224,7 @@ TEST (Lv2Host, BundleDescribesTheInstrument)
         lilv_node_free (n);
 }
 
-TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
+TEST (Lv2Host, RunsBlocksPassesHostMidiAndKeepsItsOutputSilent)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
@@ -240,7 +237,7 @@ TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
 
         for (int block = 0; block < 20; ++block)
         {
-            for (auto& b : ports.audioIn)
+            for (auto& b : ports.audioOut)
                 std::fill (b.begin(), b.end(), 0.25f);
 
             if (block == 5)
@@ -264,7 +261,8 @@ TEST (Lv2Host, RunsBlocksPassesHostMidiAndPassesAudio)
                 EXPECT_TRUE (out.empty()) << "block " << block;
             }
 
-            EXPECT_FLOAT_EQ (ports.audioOut[0][Host::blockSize - 1], 0.25f);
+            EXPECT_EQ (ports.audioOut[0][Host::blockSize - 1], 0.0f);
+            EXPECT_EQ (ports.audioOut[1][0], 0.0f);
         }
 
         lilv_instance_deactivate (instance);
@@ -361,6 +359,60 @@ TEST (Lv2Host, StateRoundTripsThroughTheStateInterface)
 
     lilv_instance_free (first);
     lilv_instance_free (second);
+}
+
+// The host bypasses the plug-in through its lv2:enabled port: the chord a held key plays ends
+// at once, and the host's MIDI passes through untouched until the bypass ends.
+TEST (Lv2Host, BypassEndsAKeyboardChordAndPassesHostMidi)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    auto* instance = host.instantiate();
+    ASSERT_NE (instance, nullptr);
+
+    // Keys play a chord each (the default major triad).
+    nubo::PluginStateTexts state;
+    state.keyboardChordMode = 1;
+    juce::MemoryBlock block;
+    nubo::PluginStateFormat::write (state, block);
+    const auto encoded = block.toBase64Encoding();
+    PropertyMap toRestore;
+    toRestore[host.urid ((std::string (pluginUri) + ":StateString").c_str())] = {
+        std::vector<char> (encoded.toRawUTF8(), encoded.toRawUTF8() + encoded.getNumBytesAsUTF8() + 1), host.urid (LV2_ATOM__String)
+    };
+    const auto* iface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    ASSERT_NE (iface, nullptr);
+    ASSERT_EQ (iface->restore (lilv_instance_get_handle (instance), retrieveFn, &toRestore, 0, nullptr), LV2_STATE_SUCCESS);
+
+    using Events = std::vector<std::pair<int64_t, std::vector<uint8_t>>>;
+
+    {
+        Ports ports (host, instance);
+        lilv_instance_activate (instance);
+
+        ports.prepare ({ { 10, { 0x90, 60, 100 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 10, { 0x90, 60, 100 } }, { 10, { 0x90, 64, 100 } }, { 10, { 0x90, 67, 100 } } }));
+
+        ports.enabled = 0.0f;
+        ports.prepare ({ { 5, { 0x90, 62, 90 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 0, { 0x80, 60, 0 } }, { 0, { 0x80, 64, 0 } }, { 0, { 0x80, 67, 0 } }, { 5, { 0x90, 62, 90 } } }));
+
+        ports.prepare ({ { 3, { 0x80, 62, 0 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 3, { 0x80, 62, 0 } } }));
+
+        // Playing on: a key plays its chord again.
+        ports.enabled = 1.0f;
+        ports.prepare ({ { 0, { 0x90, 65, 80 } } });
+        lilv_instance_run (instance, Host::blockSize);
+        EXPECT_EQ (ports.midiOut(), (Events { { 0, { 0x90, 65, 80 } }, { 0, { 0x90, 69, 80 } }, { 0, { 0x90, 72, 80 } } }));
+
+        lilv_instance_deactivate (instance);
+    }
+
+    lilv_instance_free (instance);
 }
 
 } // namespace

@@ -82,61 +82,141 @@ long allocationsIn (Fn&& fn)
     return allocations;
 }
 
-TEST (ProcessBlock, AllocatesNothingWhileAChordFromTheOpenEditorSounds)
+/** A processor with its editor open and a four-note chord on one chord-button cell. */
+struct OpenEditorRig
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<NuboChord2AudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    processor->enableAllBuses();
-    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    OpenEditorRig()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        processor = std::make_unique<NuboChord2AudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->enableAllBuses();
+        processor->setRateAndBufferSizeDetails (48000.0, 256);
+        midi.ensureSize (8192); // as a host does: room for the block's events made beforehand
 
-    juce::AudioBuffer<float> audio (2, 256);
-    juce::MidiBuffer midi;
-    midi.ensureSize (8192); // as a host does: room for the block's events made beforehand
+        block();
+        editor.reset (processor->createEditorIfNeeded());
+        auto& ours = dynamic_cast<NuboChord2AudioProcessorEditor&> (*editor);
+        auto& panel = *ours.getTopComponent().getPanel (nubo::NuboChordComponent_Top::Mode::defaultMode);
+        panel.setChordName ("m7"); // four notes
+        cell = panel._getChordButton_B()->getButtonComponents()[1];
+    }
 
-    const auto block = [&] {
+    ~OpenEditorRig() { editor.reset(); }
+
+    /** One block, bypassed or not, with the host's events; returns the events that came out. */
+    int block (bool bypassed = false, std::initializer_list<juce::MidiMessage> incoming = {})
+    {
         audio.clear();
         midi.clear();
-        processor->processBlock (audio, midi);
-        return midi.getNumEvents();
-    };
 
+        for (const auto& m : incoming)
+            midi.addEvent (m, 0);
+
+        if (bypassed)
+            processor->processBlockBypassed (audio, midi);
+        else
+            processor->processBlock (audio, midi);
+
+        return midi.getNumEvents();
+    }
+
+    void mouse (bool down)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at (5.0f, 5.0f);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure,
+                                      0.0f, 0.0f, 0.0f, 0.0f, cell, cell, now, at, now, 1, false);
+
+        if (down)
+            cell->getRouletButtonInfo()->mouseDown (event);
+        else
+            cell->getRouletButtonInfo()->mouseUp (event);
+    }
+
+    std::unique_ptr<NuboChord2AudioProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    nubo::One_RouletButton_Comp* cell = nullptr;
+    juce::AudioBuffer<float> audio { 2, 256 };
+    juce::MidiBuffer midi;
+};
+
+TEST (ProcessBlock, AllocatesNothingWhileAChordFromTheOpenEditorSounds)
+{
     // Allocations counted on the thread a call to allocationsIn is made on only.
     EXPECT_EQ (allocationsIn ([] { delete new int (1); }), 1);
 
-    block();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-    auto& ours = dynamic_cast<NuboChord2AudioProcessorEditor&> (*editor);
-    auto& panel = *ours.getTopComponent().getPanel (nubo::NuboChordComponent_Top::Mode::defaultMode);
-    panel.setChordName ("m7"); // four notes
-
-    auto* cell = panel._getChordButton_B()->getButtonComponents()[1];
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> at (5.0f, 5.0f);
-    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure,
-                                  0.0f, 0.0f, 0.0f, 0.0f, cell, cell, now, at, now, 1, false);
-    cell->getRouletButtonInfo()->mouseDown (press);
+    OpenEditorRig rig;
+    rig.mouse (true);
 
     int noteOns = 0;
     const auto whileSounding = allocationsIn ([&] {
         for (int i = 0; i < 20; ++i)
-            noteOns += block();
+            noteOns += rig.block();
     });
     EXPECT_GE (noteOns, 3);
     EXPECT_EQ (whileSounding, 0);
 
-    cell->getRouletButtonInfo()->mouseUp (press);
+    rig.mouse (false);
 
     int noteOffs = 0;
     const auto releasing = allocationsIn ([&] {
         for (int i = 0; i < 4; ++i)
-            noteOffs += block();
+            noteOffs += rig.block();
     });
     EXPECT_EQ (noteOffs, noteOns);
     EXPECT_EQ (releasing, 0);
+}
 
-    editor.reset();
+// processBlockBypassed ends a chord from a MIDI keyboard and a chord held in the editor, sends the
+// note-offs queued at its release, drops a chord pressed meanwhile and hands over to processBlock
+// again, all without allocating.
+TEST (ProcessBlock, BypassedBlocksAllocateNothingWhileTheyEndEveryNote)
+{
+    OpenEditorRig rig;
+    rig.processor->setKeyboardChordSetting (1, 0); // a chord per key
+    rig.mouse (true);
+
+    int sounding = 0;
+    for (int i = 0; i < 20; ++i)
+        sounding += rig.block();
+    sounding += rig.block (false, { juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100) });
+    EXPECT_EQ (sounding, 7); // four from the editor, three from the key
+
+    int ended = 0;
+    const auto bypassed = allocationsIn ([&] {
+        for (int i = 0; i < 4; ++i)
+            ended += rig.block (true);
+    });
+    EXPECT_EQ (ended, sounding) << "the key's chord and the held chord of the editor";
+    EXPECT_EQ (bypassed, 0);
+
+    rig.mouse (false);
+    int late = 0;
+    const auto released = allocationsIn ([&] {
+        for (int i = 0; i < 4; ++i)
+            late += rig.block (true);
+    });
+    EXPECT_EQ (released, 0);
+    EXPECT_EQ (late, 4) << "the editor's own note-offs, queued at its release";
+
+    rig.mouse (true); // pressed while bypassed: starts nothing
+    int started = 0;
+    const auto pressed = allocationsIn ([&] {
+        for (int i = 0; i < 4; ++i)
+            started += rig.block (true);
+        started += rig.block (true, { juce::MidiMessage::noteOff (2, 40) }) - 1; // the key's release passes through
+    });
+    EXPECT_EQ (started, 0);
+    EXPECT_EQ (pressed, 0);
+
+    rig.mouse (false);
+    const auto playingOn = allocationsIn ([&] {
+        for (int i = 0; i < 4; ++i)
+            rig.block();
+    });
+    EXPECT_EQ (playingOn, 0);
 }
 
 } // namespace

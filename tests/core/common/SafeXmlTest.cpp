@@ -1,4 +1,5 @@
 #include "common/SafeXml.h"
+#include "common/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,14 @@ TEST (SafeXml, PlainDocumentsAreTheOnlyOnesHandedToTheParser)
         { "<a><![CDATA[x]]></a>", false },
         { "<a><?pi?></a>", false },
         { "<a><!-- unclosed </a>", false },
+        // JUCE's parser reads a comment on to the first "-->" after its "<!--": these leave <a> open.
+        { "<r><a><!--></a>--></r>", false },
+        { "<r><a><!---></a>--></r>", false },
+        { "<r><a><!--></a>--><!--><a>--></a></r>", true }, // as JUCE reads it: <a> holds two comments
+        { "<r><a><!---></a>--><!---><a>--></a></r>", true },
+        { "<!--><r/>", false },
+        { "<r/><!--->", false },
+        { "<a><!--></a>--></a>", true }, // one element holding one comment, as JUCE reads it
         { "<?xml version=\"1.0\"", false },
         { "", false },
     };
@@ -105,6 +114,79 @@ TEST (SafeXml, NestingDeeperThanTheLimitIsRefused)
     EXPECT_TRUE (sx::isPlainDocument (nested (3, " x='/>'"), 3));
     EXPECT_FALSE (sx::isPlainDocument (nested (4, ""), 3));
     EXPECT_NE (sx::parse (nested (sx::maxNestingDepth, "")), nullptr);
+}
+
+TEST (SafeXml, CommentsThatHideClosingTagsCannotNestPastTheLimit)
+{
+    // Each "<!-->" swallows the "</a>" behind it, so JUCE would nest once per copy.
+    for (const auto* comment : { "<!-->", "<!--->" })
+    {
+        // And each "<!--><a>--></a>" hides an opening, so JUCE reads the "</a>" as a closing.
+        juce::MemoryOutputStream out;
+        out << "<root>";
+        for (int i = 0; i < 4 * sx::maxNestingDepth; ++i)
+            out << "<a>" << comment << "</a>-->";
+        for (int i = 0; i < 4 * sx::maxNestingDepth; ++i)
+            out << comment << "<a>--></a>";
+        out << "</root>";
+
+        EXPECT_FALSE (sx::isPlainDocument (out.toString())) << comment;
+        EXPECT_EQ (sx::parse (out.toString()), nullptr) << comment;
+    }
+
+    // Where the check and JUCE agree, the comment holds the text up to its "-->".
+    const auto parsed = sx::parse ("<a><!--></a>--></a>");
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getNumChildElements(), 0);
+}
+
+TEST (SafeXml, TheCheckCountsTheDepthJucesParserReads)
+{
+    struct Case
+    {
+        const char* text;
+        int depth;
+    };
+
+    const Case cases[] = {
+        { "<a/>", 1 },
+        { "<a><b/>text<c><d/></c></a>", 3 },
+        { "<a><!--><b>--></a>", 1 },
+        { "<a><!-- <b> --><!---->x</a>", 1 },
+        { "<a>", -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (sx::plainDocumentDepth (c.text), c.depth) << c.text;
+
+        if (c.depth > 0)
+        {
+            const auto xml = juce::parseXML (c.text);
+            ASSERT_NE (xml, nullptr) << c.text;
+            int depth = 0;
+            for (const auto* e = xml.get(); e != nullptr; e = e->getNumChildElements() > 0 ? e->getChildElement (e->getNumChildElements() - 1) : nullptr)
+                depth += e->isTextElement() ? 0 : 1;
+            EXPECT_EQ (depth, c.depth) << c.text;
+        }
+    }
+
+    EXPECT_EQ (sx::plainDocumentDepth ("<a><b/></a>", 1), -1) << "an empty element counts as a level";
+}
+
+// Beyond ASCII JUCE's parser takes letters and digits into a name and stops at anything else
+// (an arrow, a symbol), which it then rejects: the check reads names the same way.
+TEST (SafeXml, NamesBeyondAsciiAreReadAsJucesParserReadsThem)
+{
+    for (const auto& text : { nubo::utf8Text (u8"<a\u011c/>"), nubo::utf8Text (u8"<\u00e9t\u00e9 x='1'/>"),
+                              nubo::utf8Text (u8"<a\u2192/>"), nubo::utf8Text (u8"<a b\u2192='1'/>"),
+                              nubo::utf8Text (u8"<\u2192/>"), nubo::utf8Text (u8"<r><a\u00a9></a\u00a9></r>") })
+    {
+        const auto parsed = juce::parseXML (text);
+        EXPECT_EQ (sx::plainDocumentDepth (text), parsed == nullptr ? -1 : parsed->getNumChildElements() + 1) << text;
+    }
+
+    EXPECT_EQ (sx::plainDocumentDepth (nubo::utf8Text (u8"<a\u2192/>")), -1);
 }
 
 TEST (SafeXml, AtoiReadingSaturates)

@@ -1,7 +1,10 @@
 #include "engine/PluginStateFormat.h"
+#include "performance/PitchChordManager.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -140,6 +143,10 @@ TEST (PluginStateHostileInput, DeepAndWideDocuments)
         repeat ("<root><buttonMode><PitchNameString>", "<SavedPitchChordMgr><PitchNameString>", 50000, ""),
         repeat ("<root>", "<a x=\"/>\">", 50000, ""),
         repeat ("<root>", "<buttonMode/>", 2000, "</root>"),
+        // Each "<!-->" hides the "</a>" behind it from JUCE's parser, then the "<a>" before a
+        // "</a>": nesting as deep as the text is long, closed again.
+        repeat ("<root><buttonMode>", "<a><!--></a>-->", 100000, "") + repeat ("", "<!--><a>--></a>", 100000, "</buttonMode></root>"),
+        repeat ("<root><buttonMode>", "<a><!---></a>-->", 100000, "") + repeat ("", "<!---><a>--></a>", 100000, "</buttonMode></root>"),
         // Text followed by an element inside a panel: JUCE's one-line writer cannot write it.
         "<root><buttonMode><PitchNameString>text<SavedPitchChordMgr/>more</PitchNameString></buttonMode></root>",
     };
@@ -148,6 +155,42 @@ TEST (PluginStateHostileInput, DeepAndWideDocuments)
     {
         const auto block = nubo::test::blockWithText (xml);
         ASSERT_NO_FATAL_FAILURE (readAndCheck (block.getData(), (int) block.getSize()));
+    }
+}
+
+TEST (PluginStateHostileInput, HugeOctaveOffsetsAndRootsAreLimitedWhenRead)
+{
+    // Every panel of the block holds extreme numbers, in its chord and in its saved chord.
+    const juce::String panel ("<PitchNameString octaveOffset=\"2147483647\" chordRootNum=\"2147483647\" isHasSavedInfo=\"1\">"
+                              "<SavedPitchChordMgr octaveOffset=\"-2147483648\" chordRootNum=\"-2147483648\"/></PitchNameString>");
+    juce::String xml ("<root>");
+    for (const auto* tag : { fmt::buttonModeTag, fmt::circleOfFifthModeTag, fmt::pitchAnalysisITag, fmt::pitchAnalysisIITag })
+        xml << "<" << tag << ">" << panel << "</" << tag << ">";
+    xml << "</root>";
+
+    const auto block = nubo::test::blockWithText (xml);
+    nubo::PluginStateTexts state;
+    ASSERT_TRUE (fmt::read (block.getData(), (int) block.getSize(), state));
+
+    // 12 × octave + root (and key − root, key in 0 … 127) must fit an int with room to spare.
+    const auto check = [] (const nubo::PitchChordManager& chord) {
+        const auto octave = (juce::int64) chord.getOctaveOffset();
+        const auto root = (juce::int64) chord.getChordRootPitchNum();
+        EXPECT_LE (std::abs (octave), nubo::PitchChordManager::maxStoredOctaveOffset);
+        EXPECT_GE (root, nubo::PitchChordManager::minStoredChordRoot);
+        EXPECT_LE (root, nubo::PitchChordManager::maxStoredChordRoot);
+        EXPECT_LT (std::abs (12 * octave + root) + 128, 1 << 16);
+    };
+
+    for (const auto* text : { &state.buttonModeState, &state.circleOfFifthModeState, &state.pitchAnalysisIState, &state.pitchAnalysisIIState })
+    {
+        nubo::PitchChordManager chord (nullptr);
+        chord.fromXMLString (*text);
+        check (chord);
+        EXPECT_EQ (chord.getOctaveOffset(), nubo::PitchChordManager::maxStoredOctaveOffset);
+        ASSERT_NE (chord.getSavedPitchChordManager(), nullptr);
+        check (*chord.getSavedPitchChordManager());
+        EXPECT_EQ (chord.getSavedPitchChordManager()->getChordRootPitchNum(), nubo::PitchChordManager::minStoredChordRoot);
     }
 }
 

@@ -252,9 +252,12 @@ TEST (PitchChordManagerState, ReadingLimitsValuesLikeTheSetters)
         { "velocity=\"-3\"", [] (auto& m) { return m.getVelocity() == 0.0f; } },
         { "mainRootKey=\"-1\"", [] (auto& m) { return m.getMainKey() == 11; } },
         { "mainRootKey=\"13\"", [] (auto& m) { return m.getMainKey() == 1; } },
-        { "chordRootNum=\"99999999999999999999\"", [] (auto& m) { return m.getChordRootPitchNum() == std::numeric_limits<int>::max(); } },
-        { "octaveOffset=\"-99999999999999\"", [] (auto& m) { return m.getOctaveOffset() == std::numeric_limits<int>::min(); } },
-        { "octaveOffset=\"1000000000\"", [] (auto& m) { return m.getOctaveOffset() == 1000000000; } },
+        { "chordRootNum=\"99999999999999999999\"", [] (auto& m) { return m.getChordRootPitchNum() == PitchChordManager::maxStoredChordRoot; } },
+        { "chordRootNum=\"-2147483648\"", [] (auto& m) { return m.getChordRootPitchNum() == PitchChordManager::minStoredChordRoot; } },
+        { "chordRootNum=\"127\"", [] (auto& m) { return m.getChordRootPitchNum() == 127; } },
+        { "octaveOffset=\"-99999999999999\"", [] (auto& m) { return m.getOctaveOffset() == -PitchChordManager::maxStoredOctaveOffset; } },
+        { "octaveOffset=\"1000000000\"", [] (auto& m) { return m.getOctaveOffset() == PitchChordManager::maxStoredOctaveOffset; } },
+        { "octaveOffset=\"-3\"", [] (auto& m) { return m.getOctaveOffset() == -3; } },
         { "pitchNameRoule=\"2\"", [] (auto& m) { return m.getPitchNameRoule() == 2; } },
     };
 

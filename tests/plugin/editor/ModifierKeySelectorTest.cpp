@@ -2,6 +2,8 @@
 #include "editor/ModifierKeySelector.h"
 #include "export/ChordFileExporter.h"
 
+#include "common/SafeXml.h"
+
 #include "../widgets/WidgetTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,20 @@ TEST_F (ModifierKeySelectorTest, PaintShowsTheHeldKeyInRedOverTheButton)
     EXPECT_GT (countRed (holding, selector->getMod2ButtonBounds()), 10);
     EXPECT_EQ (countRed (holding, selector->getMod1ButtonBounds()), 0);
     EXPECT_EQ (holding.getPixelAt (201, 30), juce::Colours::black) << "the hovered button's 2-pixel frame";
+}
+
+TEST_F (ModifierKeySelectorTest, AFileLargerThanTheSettingsCapIsNotRead)
+{
+    const juce::String keys = "<S primary_key=\"2\" secondary_key=\"0\"/>";
+    const auto padded = [&] (juce::int64 size) { return keys + juce::String::repeatedString (" ", (int) size - keys.length()); };
+
+    ASSERT_TRUE (settings().replaceWithText (padded (nubo::SafeXml::maxSettingsFileBytes)));
+    EXPECT_EQ (make()->getPrimaryKey(), Key::SHIFT) << "a file at the cap is read";
+
+    ASSERT_TRUE (settings().replaceWithText (padded (nubo::SafeXml::maxSettingsFileBytes + 1)));
+    const auto selector = make();
+    EXPECT_EQ (selector->getPrimaryKey(), Key::COMMAND);
+    EXPECT_EQ (selector->getSecondaryKey(), Key::OPTION);
 }
 
 } // namespace

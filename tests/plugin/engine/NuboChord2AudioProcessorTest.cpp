@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 
 using WrapperType = juce::AudioProcessor::WrapperType;
 
-/** Builds a processor as the given wrapper would, with a stereo-in/stereo-out layout. */
+/** Builds a processor as the given wrapper would, with its stereo output. */
 std::unique_ptr<NuboChord2AudioProcessor> makeProcessor (WrapperType wrapper = juce::AudioProcessor::wrapperType_VST3)
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
@@ -76,10 +76,9 @@ TEST (NuboChord2AudioProcessor, HostAnswers)
     EXPECT_EQ (p->editorWidth, 647);
     EXPECT_EQ (p->editorHeight, 400);
 
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::quadraphonic());
-    EXPECT_TRUE (p->checkBusesLayoutSupported (mono));
+    juce::AudioProcessor::BusesLayout quad;
+    quad.outputBuses.add (juce::AudioChannelSet::quadraphonic());
+    EXPECT_TRUE (p->checkBusesLayoutSupported (quad));
 }
 
 TEST (NuboChord2AudioProcessor, FirstBlockDiscardsWhatWasQueuedBeforePlayback)
@@ -146,28 +145,27 @@ TEST (NuboChord2AudioProcessor, WithoutMidiOutputTheQueueIsDiscardedNotKept)
     EXPECT_FALSE (p->hasPendingMidiWork());
 }
 
-TEST (NuboChord2AudioProcessor, InputAudioPassesAndOutputsBeyondTheInputsAreSilenced)
+TEST (NuboChord2AudioProcessor, AnInstrumentWithAStereoOutputThatIsAlwaysSilent)
 {
     auto p = makeProcessor();
 
-    // Stereo in, stereo out: untouched.
+    // No audio input (nothing for the standalone app to mute), a stereo output.
+    EXPECT_EQ (p->getBusCount (true), 0);
+    EXPECT_EQ (p->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
+    ASSERT_EQ (p->getBusCount (false), 1);
+    EXPECT_TRUE (p->getBus (false, 0)->isEnabledByDefault());
+
     juce::AudioBuffer<float> audio (2, 32);
     for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.25f * (float) (ch + 1), 32);
+        juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.7f, 32);
     juce::MidiBuffer midi;
     p->processBlock (audio, midi);
-    EXPECT_FLOAT_EQ (audio.getSample (0, 31), 0.25f);
-    EXPECT_FLOAT_EQ (audio.getSample (1, 0), 0.5f);
+    EXPECT_EQ (audio.getMagnitude (0, 32), 0.0f);
 
-    // Instrument layout: no inputs, stereo out: silence.
-    juce::AudioProcessor::BusesLayout instrument;
-    instrument.inputBuses.add (juce::AudioChannelSet::disabled());
-    instrument.outputBuses.add (juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (p->setBusesLayout (instrument));
-    ASSERT_EQ (p->getTotalNumInputChannels(), 0);
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.7f, 32);
-    p->processBlock (audio, midi);
+    p->processBlockBypassed (audio, midi);
     EXPECT_EQ (audio.getMagnitude (0, 32), 0.0f);
 }
 

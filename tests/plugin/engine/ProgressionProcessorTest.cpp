@@ -59,7 +59,7 @@ struct ProgressionRig
 
     /** Blocks from sample from to to, the host's PPQ following the samples; the notes with their
         absolute sample. */
-    Lines run (juce::int64 from, juce::int64 to, std::vector<std::pair<int, juce::MidiMessage>> incoming = {})
+    Lines run (juce::int64 from, juce::int64 to, std::vector<std::pair<int, juce::MidiMessage>> incoming = {}, bool bypassed = false)
     {
         Lines lines;
         const int blockSize = audio.getNumSamples();
@@ -73,7 +73,11 @@ struct ProgressionRig
                     midi.addEvent (m, time);
 
             head.ppq = (double) s / 24000.0;
-            processor->processBlock (audio, midi);
+
+            if (bypassed)
+                processor->processBlockBypassed (audio, midi);
+            else
+                processor->processBlock (audio, midi);
 
             for (const auto meta : midi)
                 lines.push_back (std::to_string (s + meta.samplePosition) + ": " + nubo::test::describe (meta.getMessage()));
@@ -162,6 +166,22 @@ TEST (ProgressionProcessor, WhiteKeysFromC3PlayTheProgressionOnShow)
     rig.processor->getProgressionModel().setShown (1);
     EXPECT_EQ (rig.run (1536, 2048, { { 0, on (60) } }),
                (Lines { "1536: note-on D3 vel 90 ch 1", "1536: note-on F3 vel 90 ch 1", "1536: note-on A3 vel 90 ch 1" }));
+}
+
+TEST (ProgressionProcessor, BypassDuringPlaybackEndsTheChordPassesHostMidiAndPlaysOnCleanly)
+{
+    ProgressionRig rig;
+    EXPECT_EQ (noteOnTimes (rig.run (0, 512)).size(), 3u);
+
+    const auto hostNote = juce::MidiMessage::noteOn (2, 40, (juce::uint8) 70);
+    EXPECT_EQ (rig.run (512, 1024, { { 7, hostNote } }, true),
+               (Lines { "512: note-off C3 vel 0 ch 1", "512: note-off E3 vel 0 ch 1", "512: note-off G3 vel 0 ch 1", "519: note-on E1 vel 70 ch 2" }));
+    // Still bypassed while the host plays on, across the next chord's start: nothing starts.
+    EXPECT_EQ (rig.run (1024, 97024, {}, true), Lines {});
+
+    // Bypass ends inside the second chord: it sounds from the first block, once.
+    const auto after = rig.run (97024, 97536);
+    EXPECT_EQ (after, (Lines { "97024: note-on G3 vel 100 ch 1", "97024: note-on B3 vel 100 ch 1", "97024: note-on D4 vel 100 ch 1" }));
 }
 
 TEST (ProgressionProcessor, StartWithoutATransportAndStop)
