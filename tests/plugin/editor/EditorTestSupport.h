@@ -21,7 +21,9 @@ namespace nubo::test
 struct ScratchSettingsFolder
 {
     ScratchSettingsFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nubo_editor_test", "", false))
+        // A name of its own: CTest runs test processes side by side, and two of them picking the
+        // same free name would share (and delete) one folder.
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nubo_editor_test_" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
