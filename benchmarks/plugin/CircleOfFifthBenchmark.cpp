@@ -1,4 +1,5 @@
 #include "engine/NuboChord2AudioProcessor.h"
+#include "panels/ChordButton.h"
 #include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_CircleOfFifth.h"
 
@@ -74,6 +75,46 @@ void BM_CircleOfFifthWheel_Step_WithPanelRepaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_CircleOfFifthWheel_Step_WithPanelRepaint)->Unit (benchmark::kMillisecond);
+
+// Goal < 4 ms: one wheel step painting only the areas the step changes (the wheel, the main-key
+// and chord-root roulettes, the piano roll and the three chord buttons, whose lists follow the
+// key), clipped as a host repaint of those areas would be. Against the full repaint above.
+void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state)
+{
+    CircleOfFifthRig rig;
+    juce::MouseWheelDetails wheel {};
+    bool down = true;
+    auto& panel = rig.panel;
+    juce::RectangleList<int> dirty;
+
+    for (juce::Component* changed : { static_cast<juce::Component*> (&rig.wheel()), static_cast<juce::Component*> (panel._getCurrentMainRootKeyButton()),
+                                      static_cast<juce::Component*> (panel._getCurentChordRootButton()),
+                                      static_cast<juce::Component*> (panel._getPitchNameButton()),
+                                      static_cast<juce::Component*> (panel._getChordButton_A()),
+                                      static_cast<juce::Component*> (panel._getChordButton_B()),
+                                      static_cast<juce::Component*> (panel._getChordButton_C()) })
+        if (changed != nullptr)
+            dirty.add (panel.getLocalArea (changed, changed->getLocalBounds()));
+
+    for (auto _ : state)
+    {
+        wheel.deltaY = down ? -1.0f : 1.0f;
+        down = ! down;
+        rig.wheel().mouseWheelMove (rig.eventOverTopSegment(), wheel);
+        juce::Graphics g (rig.target);
+        g.reduceClipRegion (dirty);
+        panel.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (rig.target.getPixelAt (100, 500));
+    }
+
+    int area = 0;
+
+    for (const auto& r : dirty)
+        area += r.getWidth() * r.getHeight();
+
+    state.counters["dirty_px"] = (double) area;
+}
+BENCHMARK (BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint)->Unit (benchmark::kMillisecond);
 
 // The step alone: the turn and the panel's reactions, without painting.
 void BM_CircleOfFifthWheel_Step_NoPaint (benchmark::State& state)

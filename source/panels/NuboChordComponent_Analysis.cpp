@@ -16,7 +16,8 @@ using Keyboard = NuboChordComponent_Base::_nuboChord_PitchNameAnalysisButton;
 
 //==============================================================================
 NuboChordComponent_Analysis::NuboChordComponent_Analysis (MidiMessageManager* scheduler, int visibleEntries)
-    : NuboChordComponent_Base (scheduler, visibleEntries)
+    : NuboChordComponent_Base (scheduler, visibleEntries, BaseKeyboard::ownKeyboard)
+    , ChordStateReactions (static_cast<NuboChordComponent_Base&> (*this))
 {
     const auto triads = Define_ChordName::get3rdChordNameList();
     const int n = visibleEntries;
@@ -30,9 +31,6 @@ NuboChordComponent_Analysis::NuboChordComponent_Analysis (MidiMessageManager* sc
         addAndMakeVisible (*button);
 
     // The analysis keyboard takes the piano roll's place.
-    removeChildComponent (m_pianoRoll.get());
-    m_pianoRoll.reset();
-
     m_analysisKeyboard = std::make_unique<Keyboard> (this);
     addAndMakeVisible (*m_analysisKeyboard);
 
@@ -177,51 +175,10 @@ RouletteButton* NuboChordComponent_Analysis::_getPitchNameButton() const noexcep
     return m_analysisKeyboard.get();
 }
 
-void NuboChordComponent_Analysis::onChangedChordRootPitchNum (PitchChordManager*, int)
+void NuboChordComponent_Analysis::afterChordReaction (Change)
 {
-    ChordBlock::reactToChordRoot (*this);
     UpdateAndStoreChordTone();
 }
-
-void NuboChordComponent_Analysis::onChangedChordName (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToChordName (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedMainKey (PitchChordManager*, int)
-{
-    ChordBlock::reactToMainKey (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedOctaveOffset (PitchChordManager*, int)
-{
-    ChordBlock::reactToOctave (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedChordInvertType (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToInversion (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedPitchNameRoule (PitchChordManager*, PITCHNAME_SF_Roule)
-{
-    ChordBlock::reactToSpellingRule (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedNoteOrderReplace (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToNoteOrder (*this);
-    UpdateAndStoreChordTone();
-}
-
-void NuboChordComponent_Analysis::onChangedMidiChannel (PitchChordManager*, int) {}
-
-void NuboChordComponent_Analysis::onChangedVelocity (PitchChordManager*, float) {}
 
 //==============================================================================
 NuboChordComponent_AnalysisDouble::NuboChordComponent_AnalysisDouble (MidiMessageManager* scheduler, int visibleEntries)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/NuboChordComponent_Base.h"
+#include "panels/PanelChordReactions.h"
 #include "theory/ChordRecognizer.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace nubo
     place, showing the current chord across seven octaves with its interval structure.
 */
 class NuboChordComponent_Analysis : public NuboChordComponent_Base
-    , public PitchChordManager::Listener
+    , public ChordStateReactions
 {
 public:
     NuboChordComponent_Analysis (MidiMessageManager* scheduler, int visibleEntries);
@@ -21,16 +22,6 @@ public:
 
     /** Scrolls every analysis keyboard so that pitch is its first key. */
     virtual void setCurrntPitchNameIndexFromLeft (int pitch, bool notify);
-
-    void onChangedChordRootPitchNum (PitchChordManager* sender, int rootPitch) override;
-    void onChangedChordName (PitchChordManager* sender, juce::String chordName) override;
-    void onChangedMainKey (PitchChordManager* sender, int mainKey) override;
-    void onChangedOctaveOffset (PitchChordManager* sender, int octaveOffset) override;
-    void onChangedChordInvertType (PitchChordManager* sender, juce::String invertType) override;
-    void onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule) override;
-    void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
-    void onChangedMidiChannel (PitchChordManager* sender, int channel) override;
-    void onChangedVelocity (PitchChordManager* sender, float velocity) override;
 
     /** Hands the current chord (without re-voicing) to the analysis keyboard. */
     void UpdateAndStoreChordTone() override;
@@ -58,13 +49,14 @@ public:
     juce::StringArray spelledPitchNames() const;
 
 protected:
+    /** After every shared reaction the analysis keyboards show the new chord. */
+    void afterChordReaction (Change change) override;
+
     std::unique_ptr<_nuboChord_PitchNameAnalysisButton> m_analysisKeyboard;
 
 private:
     std::optional<ChordReading> m_playedReading;
 
-protected:
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Analysis)
 };
 
@@ -82,7 +74,6 @@ public:
 
     /** Beyond Analysis Mode 1's reactions: a new note order or saved chord also reaches the
         second keyboard. */
-
     void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
     void onChangeSavedPitchChordManager (PitchChordManager* sender, PitchChordManager* saved) override;
 

@@ -47,7 +47,7 @@ bool NuboChordComponent_Base::_nuboChord_ChildComponent_Base::isPrimaryKeyNone()
 }
 
 //==============================================================================
-NuboChordComponent_Base::NuboChordComponent_Base (MidiMessageManager* scheduler, int visibleEntries)
+NuboChordComponent_Base::NuboChordComponent_Base (MidiMessageManager* scheduler, int visibleEntries, BaseKeyboard keyboard)
     : PitchChordManager (scheduler)
     , m_visibleEntries (visibleEntries)
     , m_panelMark (std::make_unique<DrawableImage_Path_Logo_Nubo>())
@@ -58,7 +58,10 @@ NuboChordComponent_Base::NuboChordComponent_Base (MidiMessageManager* scheduler,
 
     m_chordRoot = std::make_unique<_nuboChord_CurrentChordRootButton> (this, sharpNames);
     m_inversion = std::make_unique<_nuboChord_ChordInvertTypeButton> (this, Define_ChordName::getChordTypeList());
-    m_pianoRoll = std::make_unique<_nuboChord_PitchNamePianoRollButton> (this, sharpNames, 12);
+
+    if (keyboard == BaseKeyboard::pianoRoll)
+        m_pianoRoll = std::make_unique<_nuboChord_PitchNamePianoRollButton> (this, sharpNames, 12);
+
     m_chordName = std::make_unique<_nuboChord_CurrentChordNameButton> (this, Define_ChordName::getAllChordNameList());
     m_octave = std::make_unique<_nuboChord_CurrentOctaveButton> (this, juce::StringArray { "-3", "-2", "-1", "0", "1", "2", "3" });
     m_octave->setCurrentStartIndex (3, true, false);
@@ -136,7 +139,10 @@ NuboChordComponent_Base::NuboChordComponent_Base (MidiMessageManager* scheduler,
     addAndMakeVisible (*m_chordName);
     addAndMakeVisible (*m_octave);
     addAndMakeVisible (*m_mainKey);
-    addAndMakeVisible (*m_pianoRoll);
+
+    if (m_pianoRoll != nullptr)
+        addAndMakeVisible (*m_pianoRoll);
+
     addAndMakeVisible (*m_velocity);
     addChildComponent (*m_midiChannel);
     addChildComponent (*m_pitchNameRoule);

@@ -103,7 +103,15 @@ public:
     class _nuboChord_NoteOrderReplaceButton;
     class _nuboChord_CircleOfFifth;
 
-    NuboChordComponent_Base (MidiMessageManager* scheduler, int visibleEntries);
+    /** Which keyboard the base builds below the settings block: the piano roll, or none for a
+        panel that shows a keyboard of its own in its place. */
+    enum class BaseKeyboard
+    {
+        pianoRoll,
+        ownKeyboard
+    };
+
+    NuboChordComponent_Base (MidiMessageManager* scheduler, int visibleEntries, BaseKeyboard keyboard = BaseKeyboard::pianoRoll);
     ~NuboChordComponent_Base() override;
 
     //==============================================================================

@@ -10,6 +10,7 @@ namespace nubo
 
 NuboChordComponent_ButtonMode::NuboChordComponent_ButtonMode (MidiMessageManager* scheduler, int visibleEntries)
     : NuboChordComponent_Base (scheduler, visibleEntries)
+    , ChordStateReactions (static_cast<NuboChordComponent_Base&> (*this))
 {
     const auto triads = Define_ChordName::get3rdChordNameList();
     const int n = visibleEntries;
@@ -33,44 +34,5 @@ NuboChordComponent_ButtonMode::~NuboChordComponent_ButtonMode()
     removeListener (this);
     m_layoutRunner.primaryCallback = nullptr;
 }
-
-void NuboChordComponent_ButtonMode::onChangedChordRootPitchNum (PitchChordManager*, int)
-{
-    ChordBlock::reactToChordRoot (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedChordName (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToChordName (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedMainKey (PitchChordManager*, int)
-{
-    ChordBlock::reactToMainKey (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedOctaveOffset (PitchChordManager*, int)
-{
-    ChordBlock::reactToOctave (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedChordInvertType (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToInversion (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedPitchNameRoule (PitchChordManager*, PITCHNAME_SF_Roule)
-{
-    ChordBlock::reactToSpellingRule (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedNoteOrderReplace (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToNoteOrder (*this);
-}
-
-void NuboChordComponent_ButtonMode::onChangedMidiChannel (PitchChordManager*, int) {}
-
-void NuboChordComponent_ButtonMode::onChangedVelocity (PitchChordManager*, float) {}
 
 } // namespace nubo

@@ -16,6 +16,7 @@ namespace nubo
 
 NuboChordComponent_CircleOfFifth::NuboChordComponent_CircleOfFifth (MidiMessageManager* scheduler, int visibleEntries)
     : NuboChordComponent_Base (scheduler, visibleEntries)
+    , ChordStateReactions (static_cast<NuboChordComponent_Base&> (*this))
 {
     m_backdrop.setColor (juce::Colours::black, true);
     m_texture.setImageSize (256, 256, true);
@@ -200,49 +201,16 @@ void NuboChordComponent_CircleOfFifth::paintBackdrop (juce::Graphics& g, int w, 
 }
 
 //==============================================================================
-void NuboChordComponent_CircleOfFifth::onChangedChordRootPitchNum (PitchChordManager*, int)
+void NuboChordComponent_CircleOfFifth::beforeChordReaction (Change change)
 {
-    ChordBlock::reactToChordRoot (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedChordName (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToChordName (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedMainKey (PitchChordManager*, int)
-{
-    if (m_circleOfFifth != nullptr)
+    if (change == Change::mainKey && m_circleOfFifth != nullptr)
         m_circleOfFifth->setCurrentStartIndexFromButtonName (getMainRootKeyPitchStr(), true);
+}
 
-    ChordBlock::reactToMainKey (*this);
-
-    if (m_circleOfFifth != nullptr)
+void NuboChordComponent_CircleOfFifth::afterChordReaction (Change change)
+{
+    if (change == Change::mainKey && m_circleOfFifth != nullptr)
         m_circleOfFifth->repaint();
 }
-
-void NuboChordComponent_CircleOfFifth::onChangedOctaveOffset (PitchChordManager*, int)
-{
-    ChordBlock::reactToOctave (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedChordInvertType (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToInversion (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedPitchNameRoule (PitchChordManager*, PITCHNAME_SF_Roule)
-{
-    ChordBlock::reactToSpellingRule (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedNoteOrderReplace (PitchChordManager*, juce::String)
-{
-    ChordBlock::reactToNoteOrder (*this);
-}
-
-void NuboChordComponent_CircleOfFifth::onChangedMidiChannel (PitchChordManager*, int) {}
-
-void NuboChordComponent_CircleOfFifth::onChangedVelocity (PitchChordManager*, float) {}
 
 } // namespace nubo

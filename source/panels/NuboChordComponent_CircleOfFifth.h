@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/NuboChordComponent_Base.h"
+#include "panels/PanelChordReactions.h"
 
 namespace nubo
 {
@@ -13,21 +14,11 @@ namespace nubo
     The plate is painted once per size into an off-screen image and afterwards only drawn.
 */
 class NuboChordComponent_CircleOfFifth : public NuboChordComponent_Base
-    , public PitchChordManager::Listener
+    , public ChordStateReactions
 {
 public:
     NuboChordComponent_CircleOfFifth (MidiMessageManager* scheduler, int visibleEntries);
     ~NuboChordComponent_CircleOfFifth() override;
-
-    void onChangedChordRootPitchNum (PitchChordManager* sender, int rootPitch) override;
-    void onChangedChordName (PitchChordManager* sender, juce::String chordName) override;
-    void onChangedMainKey (PitchChordManager* sender, int mainKey) override;
-    void onChangedOctaveOffset (PitchChordManager* sender, int octaveOffset) override;
-    void onChangedChordInvertType (PitchChordManager* sender, juce::String invertType) override;
-    void onChangedPitchNameRoule (PitchChordManager* sender, PITCHNAME_SF_Roule rule) override;
-    void onChangedNoteOrderReplace (PitchChordManager* sender, juce::String noteOrder) override;
-    void onChangedMidiChannel (PitchChordManager* sender, int channel) override;
-    void onChangedVelocity (PitchChordManager* sender, float velocity) override;
 
     void paint (juce::Graphics& g) override;
 
@@ -43,6 +34,9 @@ public:
     void paintBackdrop (juce::Graphics& g, int w, int h);
 
 private:
+    /** The wheel turns to a new main key before the shared reaction, and is repainted after it. */
+    void beforeChordReaction (Change change) override;
+    void afterChordReaction (Change change) override;
     void layoutCircleOfFifth();
 
     DrawableImage_FunctionalImage m_backdrop { 256, 256, juce::Image::ARGB };

@@ -11,6 +11,12 @@ namespace nubo
 
     Adding first collapses every run of identical adjacent entries into one and then appends, so
     a listener added twice in a row is registered twice until the next addition.
+
+    Why collapse rather than refuse a repeat: a copied state keeps the listeners of the one it was
+    copied from, and its owner may then add the same listener again; the fold undoes such a
+    double on the next addition instead of notifying twice for ever, while the order of first
+    registration (which decides who reacts first) is kept. Repeats that are not adjacent stay, so
+    this is no set: add each listener once.
 */
 template <typename ListenerType>
 class ListnerManager_Base

@@ -158,6 +158,9 @@ double SequenceMidiNoteManager::getCurrentPositionQn() const noexcept
 
 int SequenceMidiNoteManager::samplesPerQuarterNote (double sampleRate, double bpm) noexcept
 {
+    // 0 is what the processor reads when the host gives no tempo (no play head, or a failed
+    // position query). Rather than divide by it, the steps keep running at a fixed 136 bpm, the
+    // tempo the step sequencer has always fallen back to, so a sequence sounds alike in any host.
     const auto beats = bpm == 0.0 ? 136.0 : bpm;
     const auto secondsPerQn = beats < 40.0 ? 1.5 : 60.0 / beats;
     const auto samples = std::trunc (secondsPerQn * sampleRate);

@@ -2,12 +2,12 @@
 #include "performance/KeyboardChordTableBuilder.h"
 #include "performance/PitchChordManager.h"
 #include "support/MidiTranscript.h"
+#include "support/RandomKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
-#include <random>
 #include <thread>
 
 namespace
@@ -20,40 +20,23 @@ TEST (KeyboardChordPlayer, TablesPublishedWhileKeysArePlayed)
 {
     nubo::KeyboardChordPlayer player;
     std::atomic<bool> done { false };
-    std::map<std::pair<int, int>, int> balance;
+    nubo::test::NoteBalance balance;
 
     std::thread audio ([&] {
-        std::mt19937 random (11);
+        nubo::test::RandomKeys keys (11, 40, 40, 90);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
-        std::array<bool, 128> down {};
 
         for (int block = 0; block < 4000; ++block)
         {
             midi.clear();
-
-            for (int e = 0; e < 4; ++e)
-            {
-                const int key = 40 + (int) (random() % 40);
-                midi.addEvent (down[(size_t) key] ? juce::MidiMessage::noteOff (1, key) : juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), e);
-                down[(size_t) key] = ! down[(size_t) key];
-            }
+            keys.addToggles (midi, 4, 1);
 
             if (block == 3999)
-                for (int key = 0; key < 128; ++key)
-                    if (down[(size_t) key])
-                        midi.addEvent (juce::MidiMessage::noteOff (1, key), 10);
+                keys.releaseAll (midi, 10);
 
             player.process (midi, 4096);
-
-            for (const auto meta : midi)
-            {
-                const auto m = meta.getMessage();
-                if (m.isNoteOn())
-                    ++balance[{ m.getChannel(), m.getNoteNumber() }];
-                else if (m.isNoteOff())
-                    --balance[{ m.getChannel(), m.getNoteNumber() }];
-            }
+            balance.count (midi);
         }
 
         done = true;
@@ -73,8 +56,7 @@ TEST (KeyboardChordPlayer, TablesPublishedWhileKeysArePlayed)
     audio.join();
 
     EXPECT_EQ (player.getSoundingNoteCount(), 0);
-    for (const auto& [note, count] : balance)
-        EXPECT_EQ (count, 0) << "channel " << note.first << " note " << note.second;
+    EXPECT_EQ (balance.unbalanced(), (std::map<std::pair<int, int>, int> {})) << "(channel, note) -> ons - offs";
 }
 
 TEST (KeyboardChordTable, ChordPerKeyAndDegreesFromTheSetUp)

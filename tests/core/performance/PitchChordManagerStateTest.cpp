@@ -240,32 +240,33 @@ TEST (PitchChordManagerState, ReadingLimitsValuesLikeTheSetters)
     struct Case
     {
         const char* attributes;
-        std::function<bool (const PitchChordManager&)> holds;
+        std::function<double (const PitchChordManager&)> read; // the value the attribute sets
+        double expected;
     };
 
     const Case cases[] {
-        { "midiChannel=\"0\"", [] (auto& m) { return m.getMidiChannel() == 1; } },
-        { "midiChannel=\"20\"", [] (auto& m) { return m.getMidiChannel() == 16; } },
-        { "midiChannel=\"7abc\"", [] (auto& m) { return m.getMidiChannel() == 7; } },
-        { "velocity=\"1.5\"", [] (auto& m) { return m.getVelocity() == 1.0f; } },
-        { "velocity=\"1e999\"", [] (auto& m) { return m.getVelocity() == 1.0f; } },
-        { "velocity=\"-3\"", [] (auto& m) { return m.getVelocity() == 0.0f; } },
-        { "mainRootKey=\"-1\"", [] (auto& m) { return m.getMainKey() == 11; } },
-        { "mainRootKey=\"13\"", [] (auto& m) { return m.getMainKey() == 1; } },
-        { "chordRootNum=\"99999999999999999999\"", [] (auto& m) { return m.getChordRootPitchNum() == PitchChordManager::maxStoredChordRoot; } },
-        { "chordRootNum=\"-2147483648\"", [] (auto& m) { return m.getChordRootPitchNum() == PitchChordManager::minStoredChordRoot; } },
-        { "chordRootNum=\"127\"", [] (auto& m) { return m.getChordRootPitchNum() == 127; } },
-        { "octaveOffset=\"-99999999999999\"", [] (auto& m) { return m.getOctaveOffset() == -PitchChordManager::maxStoredOctaveOffset; } },
-        { "octaveOffset=\"1000000000\"", [] (auto& m) { return m.getOctaveOffset() == PitchChordManager::maxStoredOctaveOffset; } },
-        { "octaveOffset=\"-3\"", [] (auto& m) { return m.getOctaveOffset() == -3; } },
-        { "pitchNameRoule=\"2\"", [] (auto& m) { return m.getPitchNameRoule() == 2; } },
+        { "midiChannel=\"0\"", [] (auto& m) { return (double) m.getMidiChannel(); }, 1 },
+        { "midiChannel=\"20\"", [] (auto& m) { return (double) m.getMidiChannel(); }, 16 },
+        { "midiChannel=\"7abc\"", [] (auto& m) { return (double) m.getMidiChannel(); }, 7 },
+        { "velocity=\"1.5\"", [] (auto& m) { return (double) m.getVelocity(); }, 1.0f },
+        { "velocity=\"1e999\"", [] (auto& m) { return (double) m.getVelocity(); }, 1.0f },
+        { "velocity=\"-3\"", [] (auto& m) { return (double) m.getVelocity(); }, 0.0f },
+        { "mainRootKey=\"-1\"", [] (auto& m) { return (double) m.getMainKey(); }, 11 },
+        { "mainRootKey=\"13\"", [] (auto& m) { return (double) m.getMainKey(); }, 1 },
+        { "chordRootNum=\"99999999999999999999\"", [] (auto& m) { return (double) m.getChordRootPitchNum(); }, PitchChordManager::maxStoredChordRoot },
+        { "chordRootNum=\"-2147483648\"", [] (auto& m) { return (double) m.getChordRootPitchNum(); }, PitchChordManager::minStoredChordRoot },
+        { "chordRootNum=\"127\"", [] (auto& m) { return (double) m.getChordRootPitchNum(); }, 127 },
+        { "octaveOffset=\"-99999999999999\"", [] (auto& m) { return (double) m.getOctaveOffset(); }, -PitchChordManager::maxStoredOctaveOffset },
+        { "octaveOffset=\"1000000000\"", [] (auto& m) { return (double) m.getOctaveOffset(); }, PitchChordManager::maxStoredOctaveOffset },
+        { "octaveOffset=\"-3\"", [] (auto& m) { return (double) m.getOctaveOffset(); }, -3 },
+        { "pitchNameRoule=\"2\"", [] (auto& m) { return (double) m.getPitchNameRoule(); }, 2 },
     };
 
     for (const auto& c : cases)
     {
         PitchChordManager m (nullptr);
         m.fromXMLString (juce::String ("<PitchNameString ") + c.attributes + "/>");
-        EXPECT_TRUE (c.holds (m)) << c.attributes;
+        EXPECT_EQ (c.read (m), c.expected) << c.attributes;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "performance/KeyboardChordTableBuilder.h"
 #include "performance/PitchChordManager.h"
 #include "support/AllocationCounter.h"
+#include "support/RandomKeys.h"
 #include "support/MidiTranscript.h"
 
 #include <gtest/gtest.h>
@@ -204,29 +205,21 @@ TEST (KeyboardChords, StressFromTwoThreads)
     KeyboardRig rig (1, "Maj");
     std::atomic<bool> done { false };
     long allocations = 0;
-    std::map<std::pair<int, int>, int> balance; // (channel, note) → ons − offs
+    nubo::test::NoteBalance balance;
 
     std::thread audio ([&] {
-        std::mt19937 random (7);
+        nubo::test::RandomKeys keys (7, 36, 48);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
-        std::array<bool, 128> down {};
 
         for (int blockIndex = 0; blockIndex < 3000; ++blockIndex)
         {
             midi.clear();
-            for (int e = 0; e < 6; ++e)
-            {
-                const int key = 36 + (int) (random() % 48);
-                midi.addEvent (down[(size_t) key] ? off (key) : on (key, 1 + (int) (random() % 127)), e * 50);
-                down[(size_t) key] = ! down[(size_t) key];
-            }
+            keys.addToggles (midi, 6, 50);
 
             if (blockIndex == 2999) // let go of everything
-                for (int key = 0; key < 128; ++key)
-                    if (down[(size_t) key])
-                        midi.addEvent (off (key), 500);
+                keys.releaseAll (midi, 500);
 
             buffer.clear();
             {
@@ -235,14 +228,7 @@ TEST (KeyboardChords, StressFromTwoThreads)
                 allocations += counter.allocations() + counter.frees();
             }
 
-            for (const auto meta : midi)
-            {
-                const auto m = meta.getMessage();
-                if (m.isNoteOn())
-                    ++balance[{ m.getChannel(), m.getNoteNumber() }];
-                else if (m.isNoteOff())
-                    --balance[{ m.getChannel(), m.getNoteNumber() }];
-            }
+            balance.count (midi);
         }
 
         done = true;
@@ -264,8 +250,7 @@ TEST (KeyboardChords, StressFromTwoThreads)
     }
 
     EXPECT_EQ (rig.processor->getKeyboardChordPlayer().getSoundingNoteCount(), 0);
-    for (const auto& [note, count] : balance)
-        EXPECT_EQ (count, 0) << "channel " << note.first << " note " << note.second;
+    EXPECT_EQ (balance.unbalanced(), (std::map<std::pair<int, int>, int> {})) << "(channel, note) -> ons - offs";
 }
 
 } // namespace
