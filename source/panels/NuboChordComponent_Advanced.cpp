@@ -201,7 +201,7 @@ void NuboChordComponent_Advanced::togglePlaying()
     else
         m_player->stop();
 
-    post (start ? (japanese() ? utf8Text (u8"再生 : ") : juce::String ("Play : ")) + letterOf (getShownLane())
+    post (start ? (japanese() ? utf8Text (u8"再生 : ") : juce::String ("Play : ")) + (isChained() ? utf8Text (u8"A→D") : letterOf (getShownLane()))
                 : (japanese() ? utf8Text (u8"停止") : juce::String ("Stop")));
 
     // The player takes the request at its next block: follow from now on.

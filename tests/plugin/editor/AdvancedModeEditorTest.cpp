@@ -913,3 +913,58 @@ TEST_F (PlayedChordFixture, ThePopupTakesThePlayedChordAsThePanelsChord)
     EXPECT_EQ (text, utf8Text (u8"弾いたコードを取り込む"));
 }
 } // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+// One click on the A→D switch plays the lanes in a row (C, the empty one, is skipped) and the lit
+// cell moves from lane to lane as processBlock plays.
+TEST_F (AdvancedFixture, TheAToDSwitchPlaysTheLanesInARowAndTheLightFollows)
+{
+    twoChords (panel().getLanes()); // A: Am, F
+    ProgressionCell c;
+    c.chord = { 60, ChordToneTable::majIndex, 0, 0 };
+    panel().getLanes().insert (1, 0, c); // B: C
+    ProgressionCell g;
+    g.chord = { 67, ChordToneTable::majIndex, 0, 0 };
+    panel().getLanes().insert (3, 0, g); // D: G
+    runBlock (*processor);
+
+    auto& strip = panel().getSuggestionStrip();
+    click (strip, centreOf (strip.getChainBounds()));
+    EXPECT_TRUE (processor->getProgressionModel().getSet().chained);
+    EXPECT_EQ (newestPost(), utf8Text (u8"Playing A→D in a row"));
+    click (strip, centreOf (strip.getPlayBounds()));
+    EXPECT_EQ (newestPost(), utf8Text (u8"Play : A→D"));
+
+    // A bar at 120 bpm is two seconds: note-ons of every chord in turn, each lit in its own lane
+    // (C, empty, skipped).
+    std::vector<std::pair<int, int>> lit;
+    Lines heard;
+
+    for (int i = 0; i < 4 * 200; ++i)
+    {
+        for (auto& line : withoutTimes (runBlock (*processor)))
+            if (line.find ("note-on") != std::string::npos)
+                heard.push_back (line);
+
+        panel().followPlayback();
+        std::pair<int, int> now { -1, -1 };
+        for (int l = 0; l < 4; ++l)
+            if (lane (l).getLitCell() >= 0)
+                now = { l, lane (l).getLitCell() };
+        if (lit.empty() || lit.back() != now)
+            lit.push_back (now);
+    }
+
+    // Four bars, then the loop starts again at A.
+    EXPECT_EQ (lit, (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 3, 0 }, { 0, 0 } }));
+    EXPECT_EQ (heard, (Lines { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1", "note-on F3 vel 100 ch 1", "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on C3 vel 100 ch 1", "note-on E3 vel 100 ch 1", "note-on G3 vel 100 ch 1", "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1", "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" }));
+
+    // One more click plays the lane on show alone again.
+    click (strip, centreOf (strip.getChainBounds()));
+    EXPECT_FALSE (processor->getProgressionModel().getSet().chained);
+}
+} // namespace
