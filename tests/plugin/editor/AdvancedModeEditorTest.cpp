@@ -388,6 +388,19 @@ TEST_F (AdvancedFixture, LayoutAtEverySize)
         EXPECT_EQ (panel().getSuggestionStrip().getBounds(), c.suggestions) << c.w;
         EXPECT_EQ (panel()._getPitchNameButton()->getBounds(), c.keyboard) << c.w;
 
+        // The strip's switches side by side inside it, each wide enough for its label, and room
+        // left for a suggestion.
+        auto& strip = panel().getSuggestionStrip();
+        const juce::Rectangle<int> switches[] = { strip.getPlayBounds(), strip.getSyncBounds(), strip.getChainBounds(), strip.getCaptureBounds() };
+        for (int i = 1; i < 4; ++i)
+        {
+            EXPECT_GE (switches[i].getX(), switches[i - 1].getRight()) << c.w;
+            EXPECT_GE (switches[i].getWidth(), switches[i].getHeight() * 3 / 2) << c.w;
+        }
+        EXPECT_LE (switches[3].getRight() + 60, strip.getWidth()) << c.w;
+        EXPECT_EQ (strip.findTargetAt (switches[2].getCentre()).part, ProgressionSuggestionStrip::Part::chain);
+        EXPECT_EQ (strip.findTargetAt (switches[3].getCentre()).part, ProgressionSuggestionStrip::Part::capture);
+
         juce::Array<juce::Component*> parts { panel()._getChordButton_B(), panel()._getChordButton_A(), &lane (0), &lane (1), &lane (2),
                                               &lane (3), &panel().getSuggestionStrip(), panel()._getProgressionChordButton_Info_NoteOrder(),
                                               panel()._getPitchNameButton() };
