@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 
@@ -294,6 +296,7 @@ TEST (ProgressionProcessor, AToDInARowAllocatesNothing)
     rig.run (0, 64);
     long allocations = 0;
     int noteOns = 0;
+    std::set<int> lettersHeard;
 
     // Across the boundaries A to B, B to D and D to A, and a jump back.
     for (juce::int64 s = 64; s < 700000; s += 64)
@@ -307,9 +310,12 @@ TEST (ProgressionProcessor, AToDInARowAllocatesNothing)
 
         for (const auto meta : rig.midi)
             noteOns += meta.getMessage().isNoteOn() ? 1 : 0;
+
+        lettersHeard.insert (rig.processor->getProgressionPlayer().getPlayingLetter());
     }
 
     EXPECT_GE (noteOns, 21);
+    EXPECT_EQ (lettersHeard, (std::set<int> { 0, 1, 3 }));
 
     if (nubo::test::allocationCountingAvailable())
     {
