@@ -24,14 +24,14 @@ struct Head final : juce::AudioPlayHead
     double ppq = 0.0;
 };
 
-void fill (nubo::ProgressionModel& model, int chords, double length)
+void fill (nubo::ProgressionModel& model, int chords, double length, int letter = 0)
 {
     for (int i = 0; i < chords; ++i)
     {
         nubo::ProgressionChord c;
         c.chord = { 60 + (i * 5) % 12, (i * 7) % 75, i % 4, 0 };
         c.length = length;
-        model.insert (0, i, c);
+        model.insert (letter, i, c);
     }
 }
 
@@ -68,6 +68,45 @@ void BM_ProcessBlockProgressionPlaying (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ProcessBlockProgressionPlaying);
+
+/** processBlock while A to D play in a row, four full progressions of quarter-note chords (128
+    chords): the chord changes about every 23 blocks, the last chords of the chain searched
+    the longest. */
+void BM_ProcessBlockProgressionChained (benchmark::State& state)
+{
+    const int n = 512;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto p = std::make_unique<NuboChord2AudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::disabled());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    p->setBusesLayout (layout);
+    p->setRateAndBufferSizeDetails (48000.0, n);
+
+    Head head;
+    p->setPlayHead (&head);
+
+    for (int letter = 0; letter < 4; ++letter)
+        fill (p->getProgressionModel(), nubo::Progression::maxChords, 1.0, letter);
+
+    p->getProgressionModel().setChained (true);
+    p->getProgressionModel().setArmed (true);
+
+    juce::AudioBuffer<float> audio (2, n);
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        p->processBlock (audio, midi);
+        head.ppq += n / 24000.0;
+        benchmark::DoNotOptimize (midi.data.getRawDataPointer());
+    }
+}
+BENCHMARK (BM_ProcessBlockProgressionChained);
 
 /** An edit of a progression of `chords` chords, the tables built and handed to the audio thread,
     as the processor does after every change. */

@@ -71,6 +71,9 @@ NuboChord2AudioProcessorEditor::NuboChord2AudioProcessorEditor (NuboChord2AudioP
         advanced->laneExporter = [this, advanced] (int lane) {
             return m_processor.exportProgression (lane, advanced->getExportType(), nubo::ChordFileExporter::getDefaultExportFolder());
         };
+        // Chords played while listening can be taken or captured into the progression on show.
+        advanced->tempoSource = [this] { return m_processor.getHostTempo(); };
+        m_playedChords.addListener (advanced);
     }
 
     loadPicthChordInfoFromPlugin();
@@ -108,6 +111,12 @@ NuboChord2AudioProcessorEditor::~NuboChord2AudioProcessorEditor()
     m_stateWatcher.cancelPendingUpdate();
     m_listenPoller.stopTimer();
     m_playedChords.removeListener (this);
+
+    if (auto* advanced = dynamic_cast<nubo::NuboChordComponent_Advanced*> (m_top.getPanel (nubo::NuboChordComponent_Top::Mode::advancedMode)))
+    {
+        m_playedChords.removeListener (advanced);
+        advanced->tempoSource = nullptr;
+    }
 
     for (auto* panel : m_top.getAllPanels())
     {

@@ -74,6 +74,8 @@ public:
     bool isMidiOutputEnabled() const noexcept { return midiOutputEnabled; }
     /** The tempo the last block read from the host, 0 when it gave none. */
     double getLastBpm() const noexcept { return positionInfo.bpm; }
+    /** The same tempo for any other thread (0 when the host gave none). */
+    double getHostTempo() const noexcept { return exportBpm.load (std::memory_order_relaxed); }
 
     /** The chord-state texts and wheel style kept while no editor is open. Direct access is for
         the message thread while no other thread makes state calls; elsewhere use the copies. */

@@ -175,15 +175,29 @@ void ProgressionPlayer::endSounding (int time) noexcept
     soundingCount = 0;
 }
 
+void ProgressionPlayer::showPlaying (const Segment& segment) noexcept
+{
+    if (segment.chord >= 0)
+    {
+        const auto& where = tables[(size_t) front].chords[(size_t) segment.chord];
+        playingLetter.store (where.letter, std::memory_order_release);
+        playingIndex.store (where.slot, std::memory_order_release);
+    }
+    else
+    {
+        playingIndex.store (-1, std::memory_order_release);
+    }
+}
+
 void ProgressionPlayer::startSegment (const Segment& segment, int time) noexcept
 {
     currentKey = segment.key;
-    playingIndex.store (segment.chord, std::memory_order_release);
+    const auto& table = tables[(size_t) front];
+    showPlaying (segment);
 
     if (segment.key < 0)
         return;
 
-    const auto& table = tables[(size_t) front];
     const auto& chord = table.chords[(size_t) segment.chord];
 
     if (chord.count * noteEventBytes > budget || numEvents + chord.count > maxEvents)
@@ -223,6 +237,10 @@ void ProgressionPlayer::play (double startQn, double samplesPerQn, int numSample
         {
             endSounding (s);
             startSegment (segment, s);
+        }
+        else if (first && tableChanged)
+        {
+            showPlaying (segment); // the same notes, perhaps at another place of the new table
         }
 
         first = false;
@@ -306,9 +324,6 @@ void ProgressionPlayer::process (juce::MidiBuffer& midi, const Transport& transp
     }
 
     const auto& table = tables[(size_t) front];
-
-    if (tableChanged)
-        playingLetter.store (table.letter, std::memory_order_release);
 
     const bool hostSync = table.armed && transport.hostPlaying && table.numChords > 0;
     const auto wanted = hostSync ? Clock::host : (running.load (std::memory_order_relaxed) ? Clock::free : Clock::none);

@@ -13,7 +13,8 @@ namespace nubo
     thread. Positions and lengths are in quarter notes. */
 struct ProgressionTable
 {
-    static constexpr int maxChords = 32;
+    /** Four progressions of 32 chords one after another. */
+    static constexpr int maxChords = 128;
     static constexpr int maxNotes = 16;
     static constexpr int maxSteps = 32;
 
@@ -23,6 +24,10 @@ struct ProgressionTable
         double length = 4.0;
         /** A rest, or a chord without tones: sounds nothing. */
         juce::uint8 count = 0;
+        /** The progression (0 … 3) and the place in it (0 … 31) the chord comes from, for the
+            lit cell. */
+        juce::uint8 letter = 0;
+        juce::uint8 slot = 0;
         std::array<juce::uint8, maxNotes> pitches {};
     };
 
@@ -41,7 +46,7 @@ struct ProgressionTable
         float level = 1.0f;
     };
 
-    /** Which progression (0 … 3) the chords belong to, for the lit cell. */
+    /** The progression (0 … 3) on show; with A → D in a row the chords carry their own letters. */
     int letter = 0;
     int numChords = 0;
     double totalLength = 0.0;
@@ -75,8 +80,9 @@ struct ProgressionTable
       chord at the position plays the same notes, otherwise they end and the new chord starts at
       the first sample of the next block;
     - start(), stop(), isRunning() (any thread): the free-running playback;
-    - getPlayingLetter(), getPlayingIndex() (any thread): the chord sounding now (index −1: none),
-      for a lit cell;
+    - getPlayingLetter(), getPlayingIndex() (any thread): the progression and the place in it of
+      the chord sounding now (index −1: none), for a lit cell; with A → D in a row the letter
+      changes from chord to chord;
     - process (midi, transport, capacity) (audio thread): merges the block's notes into midi in
       time order, writing no more than capacity bytes in all;
     - endAllNotes (midi, sample, capacity) (audio thread): note-offs for every sounding note at
@@ -141,6 +147,8 @@ private:
     void endSounding (int time) noexcept;
     void flushPendingOffs (int time) noexcept;
     void startSegment (const Segment& segment, int time) noexcept;
+    /** Publishes the letter and place of segment's chord (index −1 for none). */
+    void showPlaying (const Segment& segment) noexcept;
     bool soundingMatches (const Segment& segment) const noexcept;
     void addEvent (int time, juce::uint8 status, juce::uint8 data1, juce::uint8 data2) noexcept;
     void merge (juce::MidiBuffer& midi, int capacity) noexcept;

@@ -4,6 +4,7 @@
 #include "engine/ProgressionPlayer.h"
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
+#include "panels/PlayedChordSpec.h"
 #include "panels/ProgressionLane.h"
 #include "panels/ProgressionPopupBuilder.h"
 #include "panels/ProgressionSuggestionStrip.h"
@@ -200,7 +201,7 @@ void NuboChordComponent_Advanced::togglePlaying()
     else
         m_player->stop();
 
-    post (start ? (japanese() ? utf8Text (u8"再生 : ") : juce::String ("Play : ")) + letterOf (getShownLane())
+    post (start ? (japanese() ? utf8Text (u8"再生 : ") : juce::String ("Play : ")) + (isChained() ? utf8Text (u8"A→D") : letterOf (getShownLane()))
                 : (japanese() ? utf8Text (u8"停止") : juce::String ("Stop")));
 
     // The player takes the request at its next block: follow from now on.
@@ -223,6 +224,79 @@ void NuboChordComponent_Advanced::toggleArmed()
 
     if (m_suggestions != nullptr)
         m_suggestions->contentChanged();
+}
+
+void NuboChordComponent_Advanced::toggleChained()
+{
+    const bool chain = ! isChained();
+    m_lanes.getModel().setChained (chain);
+    post (chain ? (japanese() ? utf8Text (u8"A→D を続けて再生") : utf8Text (u8"Playing A→D in a row"))
+                : (japanese() ? utf8Text (u8"再生するプログレッション : ") : juce::String ("Playing progression : ")) + letterOf (getShownLane()));
+
+    if (m_suggestions != nullptr)
+        m_suggestions->contentChanged();
+}
+
+//==============================================================================
+void NuboChordComponent_Advanced::heldChordChanged (const PlayedChord& chord)
+{
+    if (chord.pitches.isEmpty() || ! chord.result.hasReading())
+        return;
+
+    if (const auto spec = PlayedChordSpec::fromReading (*this, chord.result.best(), chord.pitches.getFirst()))
+    {
+        ProgressionCell cell;
+        cell.chord = *spec;
+        m_playedCell = cell;
+    }
+}
+
+void NuboChordComponent_Advanced::chordReleased (const PlayedChord& chord, double heldMs)
+{
+    if (! m_capturing || ! isVisible() || chord.pitches.isEmpty() || ! chord.result.hasReading())
+        return;
+
+    const auto spec = PlayedChordSpec::fromReading (*this, chord.result.best(), chord.pitches.getFirst());
+
+    if (! spec)
+        return;
+
+    ProgressionCell cell;
+    cell.chord = *spec;
+    cell.length = ProgressionChord::limitLength (PlayedChordSpec::heldLengthInQuarterNotes (heldMs, tempoSource ? tempoSource() : 0.0));
+    const int lane = getShownLane();
+    const int index = m_lanes.size (lane);
+
+    if (m_lanes.insert (lane, index, cell))
+        post ((japanese() ? utf8Text (u8"キャプチャ : ") : juce::String ("Captured : ")) + describeCell (lane, index));
+}
+
+void NuboChordComponent_Advanced::setCapturing (bool shouldCapture)
+{
+    if (m_capturing == shouldCapture)
+        return;
+
+    m_capturing = shouldCapture;
+
+    if (m_suggestions != nullptr)
+        m_suggestions->contentChanged();
+}
+
+void NuboChordComponent_Advanced::toggleCapturing()
+{
+    setCapturing (! m_capturing);
+    post (japanese() ? utf8Text (u8"キャプチャ : ") + (m_capturing ? utf8Text (u8"オン") : utf8Text (u8"オフ"))
+                     : juce::String ("Capture : ") + (m_capturing ? "On" : "Off"));
+}
+
+bool NuboChordComponent_Advanced::takePlayedChord()
+{
+    if (! m_playedCell)
+        return false;
+
+    applyCellToChordState (*m_playedCell);
+    post ((japanese() ? utf8Text (u8"弾いたコード : ") : juce::String ("Played chord : ")) + cellChordName (*m_playedCell));
+    return true;
 }
 
 void NuboChordComponent_Advanced::updateFollowing()
@@ -531,6 +605,9 @@ bool NuboChordComponent_Advanced::applyMenuItem (int lane, int index, int id)
 
     if (id >= P::lengthBase && id < P::lengthBase + P::getLengths().size())
         return m_lanes.setLength (lane, index, P::getLengths()[id - P::lengthBase]);
+
+    if (id == P::takePlayedChord)
+        return takePlayedChord();
 
     bool done = false;
 

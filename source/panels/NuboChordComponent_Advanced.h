@@ -3,8 +3,10 @@
 #include "panels/NuboChordComponent_Base.h"
 #include "panels/PanelChordReactions.h"
 #include "panels/ProgressionLanes.h"
+#include "performance/PlayedChordWatcher.h"
 #include "theory/ChordSuggestions.h"
 
+#include <optional>
 #include <vector>
 
 namespace nubo
@@ -27,6 +29,7 @@ class ProgressionSuggestionStrip;
     state, as a chord button does; whatever sounds ends when the panel is hidden or destroyed.
 */
 class NuboChordComponent_Advanced final : public NuboChordComponent_Base
+    , public PlayedChordWatcher::Listener
     , private juce::Timer
 {
 public:
@@ -50,6 +53,9 @@ public:
     /** Starts the progression on show running freely, or stops it. */
     void togglePlaying();
     bool isPlaying() const noexcept;
+    /** Plays A, B, C and D one after another (skipping empty ones), or only the lane on show. */
+    void toggleChained();
+    bool isChained() const noexcept { return m_lanes.getModel().getSet().chained; }
     /** Arms the progressions to follow the host's transport, or disarms them. */
     void toggleArmed();
     bool isArmed() const noexcept { return m_lanes.getModel().getSet().armed; }
@@ -105,6 +111,24 @@ public:
     bool turnCellRoot (int lane, int index, int semitones);
     bool turnCellInversion (int lane, int index, int steps);
 
+    //==============================================================================
+    /** Chords played at the MIDI input (the editor's watcher tells the panel while listening). */
+    void heldChordChanged (const PlayedChord& chord) override;
+    /** With capture on and the panel on show, appends a released chord that has a reading to the
+        lane on show, its held time rounded to the sixteenth at the tempo of tempoSource. */
+    void chordReleased (const PlayedChord& chord, double heldMs) override;
+    /** Capture of played chords into the lane on show (off when the panel is made). */
+    void toggleCapturing();
+    void setCapturing (bool shouldCapture);
+    bool isCapturing() const noexcept { return m_capturing; }
+    /** The host's tempo the processor read last (0: none, 120 is used); set by the editor. */
+    std::function<double()> tempoSource;
+    /** The played chord with a reading heard last, as a cell (nullopt: none since the panel was
+        made). */
+    std::optional<ProgressionCell> getPlayedCell() const { return m_playedCell; }
+    /** Makes the played chord heard last the chord state's chord; false when there is none. */
+    bool takePlayedChord();
+
     /** The ranked suggestions for the cell after the pointed one. */
     const std::vector<ChordSuggestions::Suggestion>& getSuggestions() const noexcept { return m_suggestionList; }
 
@@ -151,6 +175,8 @@ private:
     int m_pointedLane = -1;
     int m_pointedIndex = -1;
     bool m_pressing = false;
+    bool m_capturing = false;
+    std::optional<ProgressionCell> m_playedCell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NuboChordComponent_Advanced)
 };

@@ -4,6 +4,7 @@
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
 #include "panels/PianoRollButton.h"
+#include "panels/PlayedChordSpec.h"
 #include "panels/StepSequencerEditor.h"
 #include "theory/ChordToneTable.h"
 #include "theory/Define_ChordName.h"
@@ -118,31 +119,14 @@ bool NuboChordComponent_Analysis::adoptPlayedChord()
     if (! reading || m_analysisKeyboard->getPlayedTones().isEmpty())
         return false;
 
-    const int bassPitch = m_analysisKeyboard->getPlayedTones().getFirst();
-    const auto typeName = juce::String (juce::CharPointer_UTF8 (ChordToneTable::getEntry (reading->chordType).name));
-    const auto inversionName = Define_ChordName::getChordTypeList()[juce::jmax (0, reading->inversionForBass())];
+    const auto chord = PlayedChordSpec::fromReading (*this, *reading, m_analysisKeyboard->getPlayedTones().getFirst());
 
-    // The root pitch whose chord, so inverted, has its lowest tone nearest the played bass.
-    int bestRoot = -1, bestDistance = 1 << 30;
-
-    for (int rootPitch = reading->rootClass; rootPitch <= 127; rootPitch += 12)
-    {
-        const auto tones = getChordToneChoose (rootPitch, typeName, inversionName, nullptr, true);
-
-        if (tones.isEmpty())
-            continue;
-
-        const int distance = std::abs (tones.getFirst() - bassPitch);
-
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            bestRoot = rootPitch;
-        }
-    }
-
-    if (bestRoot < 0)
+    if (! chord)
         return false;
+
+    const auto typeName = juce::String (juce::CharPointer_UTF8 (ChordToneTable::getEntry (chord->chordType).name));
+    const auto inversionName = Define_ChordName::getChordTypeList()[chord->inversion];
+    const int bestRoot = chord->root;
 
     clearPlayedChord();
     setOctaveOffset (0);

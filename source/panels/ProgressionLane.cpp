@@ -359,7 +359,7 @@ void ProgressionLane::showMenu (int index)
     if (! m_menuShower)
         return;
 
-    m_menuShower (ProgressionPopupBuilder::build (m_panel.getLanes(), m_lane, index, Define_ChordName::m_laguageMode),
+    m_menuShower (ProgressionPopupBuilder::build (m_panel.getLanes(), m_lane, index, Define_ChordName::m_laguageMode, m_panel.getPlayedCell().has_value()),
                   [this, index] (int result) { m_panel.applyMenuItem (m_lane, index, result); });
 }
 

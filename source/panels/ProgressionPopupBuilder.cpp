@@ -73,6 +73,8 @@ juce::String itemText (int itemId, int lm)
             return pick (lm, "Re-key to main key", u8"メインキーへ移調");
         case smoothVoicing:
             return pick (lm, "Smooth voicing", u8"滑らかなボイシング");
+        case takePlayedChord:
+            return pick (lm, "Take the played chord", u8"弾いたコードを取り込む");
         default:
             break;
     }
@@ -80,9 +82,12 @@ juce::String itemText (int itemId, int lm)
     return {};
 }
 
-juce::PopupMenu build (const ProgressionLanes& lanes, int lane, int index, int lm)
+juce::PopupMenu build (const ProgressionLanes& lanes, int lane, int index, int lm, bool hasPlayedChord)
 {
     juce::PopupMenu menu;
+    menu.addItem (takePlayedChord, itemText (takePlayedChord, lm), hasPlayedChord);
+    menu.addSeparator();
+
     const int size = lanes.size (lane);
     const auto* cell = lanes.getCell (lane, index);
     const bool full = size >= ProgressionLanes::maxCells;

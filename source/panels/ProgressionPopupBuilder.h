@@ -28,6 +28,8 @@ namespace ProgressionPopupBuilder
         redo,
         reKeyToMainKey,
         smoothVoicing,
+        /** Makes the chord played at the MIDI input the chord buttons' chord. */
+        takePlayedChord,
         lengthBase = 100,    ///< + index into getLengths()
         copyToBase = 200,    ///< + letter 0 … 3
         transposeBase = 300, ///< + semitones + 12
@@ -41,8 +43,9 @@ namespace ProgressionPopupBuilder
     juce::String lengthName (double quarterNotes, int languageMode);
 
     /** The menu for cell index of lane (index == the lane's size: the empty cell after the last;
-        -1: the lane as a whole). languageMode as Define_ChordName::m_laguageMode. */
-    juce::PopupMenu build (const ProgressionLanes& lanes, int lane, int index, int languageMode);
+        -1: the lane as a whole). languageMode as Define_ChordName::m_laguageMode. hasPlayedChord
+        enables the item that takes the chord played at the MIDI input. */
+    juce::PopupMenu build (const ProgressionLanes& lanes, int lane, int index, int languageMode, bool hasPlayedChord = false);
 
     /** The text of a plain item in a language (for tests and the posted line). */
     juce::String itemText (int itemId, int languageMode);

@@ -30,7 +30,7 @@ ProgressionSuggestionStrip::~ProgressionSuggestionStrip() = default;
 int ProgressionSuggestionStrip::getShownCount() const noexcept
 {
     // As many as leave each item room for a numeral and a chord name.
-    const int available = getWidth() - (getSyncBounds().getRight() + 2);
+    const int available = getWidth() - (getCaptureBounds().getRight() + 2);
     const int fitting = juce::jlimit (1, maxShown, available / juce::jlimit (60, 160, getHeight() * 2));
     return juce::jmin (fitting, (int) m_panel.getSuggestions().size());
 }
@@ -46,12 +46,24 @@ juce::Rectangle<int> ProgressionSuggestionStrip::getSyncBounds() const noexcept
     return juce::Rectangle<int> (x, 0, juce::jmin (getHeight() * 2, getWidth() / 6), getHeight()).reduced (1);
 }
 
+juce::Rectangle<int> ProgressionSuggestionStrip::getChainBounds() const noexcept
+{
+    const int x = getSyncBounds().getRight() + 1;
+    return juce::Rectangle<int> (x, 0, juce::jmin (getHeight() * 2, getWidth() / 6), getHeight()).reduced (1);
+}
+
+juce::Rectangle<int> ProgressionSuggestionStrip::getCaptureBounds() const noexcept
+{
+    const int x = getChainBounds().getRight() + 1;
+    return juce::Rectangle<int> (x, 0, juce::jmin (getHeight() * 3, getWidth() / 5), getHeight()).reduced (1);
+}
+
 juce::Rectangle<int> ProgressionSuggestionStrip::getItemBounds (int i) const noexcept
 {
     if (! juce::isPositiveAndBelow (i, getShownCount()))
         return {};
 
-    const int x0 = getSyncBounds().getRight() + 2;
+    const int x0 = getCaptureBounds().getRight() + 2;
     const int available = juce::jmax (0, getWidth() - x0);
     const int count = getShownCount();
     const int left = x0 + available * i / count;
@@ -72,6 +84,12 @@ ProgressionSuggestionStrip::Target ProgressionSuggestionStrip::findTargetAt (juc
 
     if (getSyncBounds().contains (position))
         return { Part::sync, -1 };
+
+    if (getChainBounds().contains (position))
+        return { Part::chain, -1 };
+
+    if (getCaptureBounds().contains (position))
+        return { Part::capture, -1 };
 
     for (int i = 0; i < getShownCount(); ++i)
     {
@@ -118,6 +136,8 @@ void ProgressionSuggestionStrip::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white);
         const auto area = m_hover.part == Part::play ? getPlayBounds()
             : m_hover.part == Part::sync             ? getSyncBounds()
+            : m_hover.part == Part::chain            ? getChainBounds()
+            : m_hover.part == Part::capture          ? getCaptureBounds()
             : m_hover.part == Part::add              ? getAddBounds (m_hover.index)
                                                      : getItemBounds (m_hover.index);
         g.drawRect (area, 1);
@@ -156,6 +176,19 @@ void ProgressionSuggestionStrip::paintContent (juce::Graphics& g)
     g.setColour (armed ? juce::Colours::black : juce::Colours::white);
     g.setFont (fontOfSize (juce::jmin (36, (int) ((float) sync.getHeight() * 0.5f))));
     g.drawFittedText ("Sync", sync.reduced (1, 0), juce::Justification::centred, 1, 0.5f);
+
+    // Switches lit while on: A → D in a row, capture of played chords.
+    const auto drawSwitch = [&g] (juce::Rectangle<int> area, bool on, juce::Colour lit, const juce::String& text) {
+        g.setColour (on ? lit : juce::Colour (0xff3a4048));
+        g.fillRect (area);
+        g.setColour (on ? juce::Colours::black : juce::Colours::white);
+        g.setFont (fontOfSize (juce::jmin (36, (int) ((float) area.getHeight() * 0.5f))));
+        g.drawFittedText (text, area.reduced (1, 0), juce::Justification::centred, 1, 0.5f);
+    };
+
+    drawSwitch (getChainBounds(), m_panel.isChained(), juce::Colours::orange, utf8Text (u8"A→D"));
+    drawSwitch (getCaptureBounds(), m_panel.isCapturing(), juce::Colour (0xffff5a5a),
+                Define_ChordName::m_laguageMode == 0 ? utf8Text (u8"キャプチャ") : juce::String ("Capture"));
 
     for (int i = 0; i < getShownCount(); ++i)
     {
@@ -204,6 +237,20 @@ void ProgressionSuggestionStrip::mouseMove (const juce::MouseEvent& e)
         else
             post (juce::String ("Follow host transport : ") + (m_panel.isArmed() ? "On" : "Off"));
     }
+    else if (target.part == Part::chain)
+    {
+        if (Define_ChordName::m_laguageMode == 0)
+            post (utf8Text (u8"A→D を続けて再生 : ") + (m_panel.isChained() ? utf8Text (u8"オン") : utf8Text (u8"オフ")));
+        else
+            post (utf8Text (u8"Play A→D in a row : ") + (m_panel.isChained() ? "On" : "Off"));
+    }
+    else if (target.part == Part::capture)
+    {
+        if (Define_ChordName::m_laguageMode == 0)
+            post (utf8Text (u8"弾いたコードをキャプチャ : ") + (m_panel.isCapturing() ? utf8Text (u8"オン") : utf8Text (u8"オフ")));
+        else
+            post (juce::String ("Capture played chords : ") + (m_panel.isCapturing() ? "On" : "Off"));
+    }
     else if (target.part != Part::none)
     {
         const auto& s = m_panel.getSuggestions()[(size_t) target.index];
@@ -244,6 +291,10 @@ void ProgressionSuggestionStrip::mouseUp (const juce::MouseEvent& e)
         m_panel.togglePlaying();
     else if (pressed.part == Part::sync)
         m_panel.toggleArmed();
+    else if (pressed.part == Part::chain)
+        m_panel.toggleChained();
+    else if (pressed.part == Part::capture)
+        m_panel.toggleCapturing();
 }
 
 } // namespace nubo

@@ -11,7 +11,8 @@ namespace nubo
 class NuboChordComponent_Advanced;
 
 /**
-    The play/stop control and the host-sync switch of the progressions, then the ranked next-chord
+    The play/stop control, the host-sync switch, the A → D switch and the capture switch of the
+    progressions, then the ranked next-chord
     suggestions for the cell after the pointed one, side by side: each shows
     its Roman numeral and chord name, names its reason in the strip when pointed at, plays while
     pressed and is added to the progression by a click on its "+".
@@ -34,6 +35,8 @@ public:
         none,
         play,
         sync,
+        chain,
+        capture,
         item,
         add
     };
@@ -51,6 +54,10 @@ public:
     int getShownCount() const noexcept;
     juce::Rectangle<int> getPlayBounds() const noexcept;
     juce::Rectangle<int> getSyncBounds() const noexcept;
+    /** The switch that plays A → D in a row. */
+    juce::Rectangle<int> getChainBounds() const noexcept;
+    /** The switch that captures chords played at the MIDI input. */
+    juce::Rectangle<int> getCaptureBounds() const noexcept;
     juce::Rectangle<int> getItemBounds (int i) const noexcept;
     /** The "+" of item i. */
     juce::Rectangle<int> getAddBounds (int i) const noexcept;

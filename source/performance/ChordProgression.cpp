@@ -70,7 +70,7 @@ double Progression::getStartOf (int index) const noexcept
 //==============================================================================
 bool ProgressionSet::isEmpty() const noexcept
 {
-    if (armed || shown != 0)
+    if (armed || chained || shown != 0)
         return false;
 
     for (const auto& p : progressions)
@@ -89,6 +89,9 @@ std::unique_ptr<juce::XmlElement> ProgressionSet::toXml() const
 
     if (shown != 0)
         element->setAttribute ("shown", shown);
+
+    if (chained)
+        element->setAttribute ("chain", 1);
 
     for (int letter = 0; letter < numProgressions; ++letter)
     {
@@ -136,6 +139,7 @@ ProgressionSet ProgressionSet::fromXml (const juce::XmlElement* element)
     set.armed = SafeXml::intAttribute (*element, "armed", 0) != 0;
     const auto shown = SafeXml::intAttribute (*element, "shown", 0);
     set.shown = shown >= 0 && shown < numProgressions ? shown : 0;
+    set.chained = SafeXml::intAttribute (*element, "chain", 0) != 0;
 
     std::array<bool, numProgressions> seen {};
 

@@ -70,7 +70,7 @@ struct Progression
     Stored form, an element of its own inside the "chordProgression_Mode" section, written only
     when the set is not empty:
 
-        <Progressions armed="1" shown="2">
+        <Progressions armed="1" shown="2" chain="1">
           <Progression letter="0">
             <Chord root="60" type="0" inversion="0" octave="0" order="Normal" length="4"/>
             <Chord rest="1" length="2"/>
@@ -90,11 +90,19 @@ struct ProgressionSet
     bool armed = false;
     /** The letter on show, 0 … 3 (A … D): what plays and what the keyboard plays. */
     int shown = 0;
+    /** Playback runs A, B, C and D one after another (empty ones skipped) instead of the letter
+        on show. */
+    bool chained = false;
 
-    bool operator== (const ProgressionSet& o) const { return progressions == o.progressions && armed == o.armed && shown == o.shown; }
+    bool operator== (const ProgressionSet& o) const
+    {
+        return progressions == o.progressions && armed == o.armed && shown == o.shown && chained == o.chained;
+    }
     bool operator!= (const ProgressionSet& o) const { return ! operator== (o); }
 
-    /** No chord in any progression, not armed and A on show: nothing to save. */
+    /** No chord in any progression, not armed, not chained and A on show: nothing to save. The
+        attributes are written only when set, so a set that never used them reads and writes as
+        before. */
     bool isEmpty() const noexcept;
 
     static constexpr const char* elementTag = PluginStateFormat::progressionsTag;

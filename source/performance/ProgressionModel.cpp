@@ -223,9 +223,11 @@ bool ProgressionModel::undo()
     // Settings (armed, letter on show) are not edits: they stay as they are.
     const auto armed = set.armed;
     const auto shown = set.shown;
+    const auto chained = set.chained;
     set = undoStack.back();
     set.armed = armed;
     set.shown = shown;
+    set.chained = chained;
     undoStack.pop_back();
     notify();
     return true;
@@ -239,9 +241,11 @@ bool ProgressionModel::redo()
     undoStack.push_back (set);
     const auto armed = set.armed;
     const auto shown = set.shown;
+    const auto chained = set.chained;
     set = redoStack.back();
     set.armed = armed;
     set.shown = shown;
+    set.chained = chained;
     redoStack.pop_back();
     notify();
     return true;
@@ -254,6 +258,15 @@ void ProgressionModel::setArmed (bool shouldBeArmed)
         return;
 
     set.armed = shouldBeArmed;
+    notify();
+}
+
+void ProgressionModel::setChained (bool shouldChain)
+{
+    if (set.chained == shouldChain)
+        return;
+
+    set.chained = shouldChain;
     notify();
 }
 

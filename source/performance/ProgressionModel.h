@@ -18,7 +18,7 @@ namespace nubo
       argument out of range (a letter outside 0 … 3, an index outside the progression, a full
       progression), otherwise makes one undo step and tells the listeners;
     - undo(), redo(), canUndo(), canRedo(): at least maxUndoSteps steps, per instance, not saved;
-    - setArmed, setShown: settings, told to the listeners, not undo steps;
+    - setArmed, setChained, setShown: settings, told to the listeners, not undo steps;
     - setSet: replaces everything (a restored project) and forgets the undo history;
     - addListener / removeListener: progressionChanged is called after every change.
     Chords given to the edits are limited as ProgressionChord::limited says.
@@ -75,6 +75,8 @@ public:
 
     //==============================================================================
     void setArmed (bool shouldBeArmed);
+    /** Plays A to D one after another (true) or the letter on show. */
+    void setChained (bool shouldChain);
     /** 0 … 3; others change nothing. */
     void setShown (int letter);
     /** Replaces the whole set (values limited) and forgets the undo history. */

@@ -67,31 +67,38 @@ juce::String chordName (const PitchChordManager& voice, const ProgressionChord& 
 ProgressionTable buildTable (const ProgressionSet& set, PitchChordManager& voice, const StepSequencer_Bass* pattern, bool stepMode)
 {
     ProgressionTable table;
-    const auto letter = juce::jlimit (0, ProgressionSet::numProgressions - 1, set.shown);
-    const auto& progression = set.progressions[(size_t) letter];
+    const auto shown = juce::jlimit (0, ProgressionSet::numProgressions - 1, set.shown);
 
-    table.letter = letter;
+    table.letter = shown;
     table.armed = set.armed;
     table.channel = (juce::uint8) juce::jlimit (1, 16, voice.getMidiChannel());
     table.velocity = (juce::uint8) juce::jlimit (1, 127, (int) std::lround (voice.getVelocity() * 127.0f));
 
     double start = 0.0;
 
-    for (const auto& slot : progression.chords)
+    // The letter on show, or A to D one after another (an empty progression adds nothing).
+    for (int letter = set.chained ? 0 : shown; letter <= (set.chained ? ProgressionSet::numProgressions - 1 : shown); ++letter)
     {
-        if (table.numChords >= ProgressionTable::maxChords)
-            break;
+        int slotIndex = 0;
 
-        auto& chord = table.chords[(size_t) table.numChords++];
-        chord.start = start;
-        chord.length = slot.length;
-        chord.count = 0;
+        for (const auto& slot : set.progressions[(size_t) letter].chords)
+        {
+            if (table.numChords >= ProgressionTable::maxChords)
+                break;
 
-        for (auto tone : chordTones (voice, slot))
-            if (chord.count < ProgressionTable::maxNotes)
-                chord.pitches[(size_t) chord.count++] = (juce::uint8) tone;
+            auto& chord = table.chords[(size_t) table.numChords++];
+            chord.start = start;
+            chord.length = slot.length;
+            chord.count = 0;
+            chord.letter = (juce::uint8) letter;
+            chord.slot = (juce::uint8) juce::jmin (255, slotIndex++);
 
-        start += slot.length;
+            for (auto tone : chordTones (voice, slot))
+                if (chord.count < ProgressionTable::maxNotes)
+                    chord.pitches[(size_t) chord.count++] = (juce::uint8) tone;
+
+            start += slot.length;
+        }
     }
 
     table.totalLength = start;

@@ -310,6 +310,41 @@ TEST (ProgressionPlayer, TablesBuiltFromTheModelPlayTheirChordsAndRhythm)
     EXPECT_EQ (nubo::ProgressionTableBuilder::chordName (voice, model.getSet().progressions[0].chords[2]).toStdString().substr (0, 3), "Gmi");
 }
 
+TEST (ProgressionPlayer, AToDInARowLaysTheNonEmptyProgressionsEndToEnd)
+{
+    nubo::ProgressionSet set;
+    nubo::ProgressionChord c;
+    set.progressions[1].chords.assign (32, c); // full
+    c.length = 2.0;
+    set.progressions[3].chords = { c, nubo::ProgressionChord::makeRest (1.0) };
+    set.shown = 3;
+    nubo::PitchChordManager voice (nullptr);
+
+    // The letter on show alone.
+    auto table = nubo::ProgressionTableBuilder::buildTable (set, voice, nullptr, false);
+    EXPECT_EQ (table.numChords, 2);
+    EXPECT_EQ (table.totalLength, 3.0);
+
+    // A (empty) and C (empty) skipped: B's 32 chords, then D's two.
+    set.chained = true;
+    table = nubo::ProgressionTableBuilder::buildTable (set, voice, nullptr, false);
+    ASSERT_EQ (table.numChords, 34);
+    EXPECT_EQ (table.totalLength, 32 * 4.0 + 3.0);
+    EXPECT_EQ (table.letter, 3);
+    EXPECT_EQ (std::make_pair ((int) table.chords[31].letter, (int) table.chords[31].slot), std::make_pair (1, 31));
+    EXPECT_EQ (std::make_pair ((int) table.chords[32].letter, (int) table.chords[32].slot), std::make_pair (3, 0));
+    EXPECT_EQ (std::make_pair ((int) table.chords[33].letter, (int) table.chords[33].slot), std::make_pair (3, 1));
+    EXPECT_EQ (table.chords[33].start, 130.0);
+    EXPECT_EQ (table.chords[33].count, 0); // the rest
+
+    // Four full progressions fit.
+    for (auto& p : set.progressions)
+        p.chords.assign (32, c);
+    table = nubo::ProgressionTableBuilder::buildTable (set, voice, nullptr, false);
+    EXPECT_EQ (table.numChords, 128);
+    EXPECT_EQ (std::make_pair ((int) table.chords[127].letter, (int) table.chords[127].slot), std::make_pair (3, 31));
+}
+
 TEST (ProgressionPlayer, TheStepEditorsPatternBecomesTheRhythm)
 {
     nubo::ProgressionSet set;

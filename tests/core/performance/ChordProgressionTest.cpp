@@ -49,6 +49,23 @@ TEST (ProgressionSet, AnEmptySetStoresNothing)
     EXPECT_FALSE (armed.toText().isEmpty());
 }
 
+TEST (ProgressionSet, PlayingAToDInARowIsStoredOnlyWhenChosen)
+{
+    auto set = sampleSet();
+    EXPECT_FALSE (set.toText().contains ("chain")); // sets that never chose it read and write as before
+
+    set.chained = true;
+    const auto text = set.toText();
+    EXPECT_TRUE (text.startsWith ("<Progressions armed=\"1\" shown=\"1\" chain=\"1\">")) << text;
+    EXPECT_EQ (ProgressionSet::fromText (text), set);
+
+    ProgressionSet onlyChained;
+    onlyChained.chained = true;
+    EXPECT_FALSE (onlyChained.isEmpty());
+    EXPECT_EQ (ProgressionSet::fromText (onlyChained.toText()), onlyChained);
+    EXPECT_FALSE (ProgressionSet::fromText ("<Progressions chain=\"nonsense\"/>").chained);
+}
+
 TEST (ProgressionSet, HostileTextGivesLimitedValuesOrAnEmptySet)
 {
     struct Case

@@ -388,6 +388,19 @@ TEST_F (AdvancedFixture, LayoutAtEverySize)
         EXPECT_EQ (panel().getSuggestionStrip().getBounds(), c.suggestions) << c.w;
         EXPECT_EQ (panel()._getPitchNameButton()->getBounds(), c.keyboard) << c.w;
 
+        // The strip's switches side by side inside it, each wide enough for its label, and room
+        // left for a suggestion.
+        auto& strip = panel().getSuggestionStrip();
+        const juce::Rectangle<int> switches[] = { strip.getPlayBounds(), strip.getSyncBounds(), strip.getChainBounds(), strip.getCaptureBounds() };
+        for (int i = 1; i < 4; ++i)
+        {
+            EXPECT_GE (switches[i].getX(), switches[i - 1].getRight()) << c.w;
+            EXPECT_GE (switches[i].getWidth(), switches[i].getHeight() * 3 / 2) << c.w;
+        }
+        EXPECT_LE (switches[3].getRight() + 60, strip.getWidth()) << c.w;
+        EXPECT_EQ (strip.findTargetAt (switches[2].getCentre()).part, ProgressionSuggestionStrip::Part::chain);
+        EXPECT_EQ (strip.findTargetAt (switches[3].getCentre()).part, ProgressionSuggestionStrip::Part::capture);
+
         juce::Array<juce::Component*> parts { panel()._getChordButton_B(), panel()._getChordButton_A(), &lane (0), &lane (1), &lane (2),
                                               &lane (3), &panel().getSuggestionStrip(), panel()._getProgressionChordButton_Info_NoteOrder(),
                                               panel()._getPitchNameButton() };
@@ -753,4 +766,218 @@ TEST_F (AdvancedFixture, ALongLaneScrollsInsteadOfSqueezing)
     EXPECT_FALSE (a.getCellBounds (15).isEmpty());
 }
 
+} // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+//==============================================================================
+/** A host that gives a tempo and does not play. */
+struct TempoOnlyHead final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (false);
+        return info;
+    }
+
+    double bpm = 90.0;
+};
+
+/** Advanced Mode on show with the MIDI-keyboard switch on "Listen". */
+struct PlayedChordFixture : public AdvancedFixture
+{
+    void SetUp() override
+    {
+        AdvancedFixture::SetUp();
+        auto& selector = top().getInformationPage().getKeyboardChordSelector();
+        selector.setBounds (0, 0, 400, 20);
+        const int option = InformationPanel::KeyboardChordSelector::optionOfMode (4);
+        selector.mouseUp (mouseEventAt (selector, selector.getBoundsOfOption (option).getCentre().toFloat()));
+        ASSERT_TRUE (editor->isListening());
+    }
+
+    /** Holds pitches from atMs until untilMs (the watcher's clock), each change seen by one poll. */
+    void hold (std::vector<int> pitches, double atMs, double untilMs)
+    {
+        std::vector<std::pair<int, juce::MidiMessage>> ons, offs;
+
+        for (auto p : pitches)
+        {
+            ons.push_back ({ 0, juce::MidiMessage::noteOn (1, p, (juce::uint8) 100) });
+            offs.push_back ({ 0, juce::MidiMessage::noteOff (1, p, (juce::uint8) 0) });
+        }
+
+        runBlock (*processor, ons);
+        editor->getPlayedChordWatcher().poll (atMs, 0);
+        runBlock (*processor, offs);
+        editor->getPlayedChordWatcher().poll (untilMs, 0);
+    }
+
+    std::vector<std::pair<ChordSpec, double>> laneA()
+    {
+        std::vector<std::pair<ChordSpec, double>> out;
+        for (const auto& cell : panel().getLanes().getLane (0))
+            out.push_back ({ cell.chord, cell.length });
+        return out;
+    }
+};
+
+TEST_F (PlayedChordFixture, CaptureAppendsReleasedChordsOnTheBeatGrid)
+{
+    const int maj = ChordToneTable::indexOf ("Maj"), seventh = ChordToneTable::indexOf ("7"), minor = ChordToneTable::indexOf ("min");
+    ASSERT_GE (maj, 0);
+    ASSERT_GE (minor, 0);
+
+    // Capture off: played chords add nothing.
+    hold ({ 60, 64, 67 }, 0.0, 2000.0);
+    EXPECT_TRUE (laneA().empty());
+
+    auto& strip = panel().getSuggestionStrip();
+    click (strip, centreOf (strip.getCaptureBounds()));
+    ASSERT_TRUE (panel().isCapturing());
+    EXPECT_EQ (newestPost(), "Capture : On");
+
+    // No host tempo yet: 120 bpm, a quarter note is 500 ms.
+    hold ({ 48, 60, 64, 67 }, 3000.0, 5010.0); // C major, root doubled, 2010 ms: one bar
+    hold ({ 55, 59, 62, 65 }, 6000.0, 7030.0); // G7, 1030 ms: a half note
+    hold ({ 52, 55, 60 }, 8000.0, 8380.0);     // C major over E, 380 ms: three sixteenths
+    hold ({ 60, 61, 62 }, 9000.0, 10000.0);    // no reading: not captured
+    hold ({ 60, 67 }, 11000.0, 12000.0);       // two notes: not captured
+    hold ({ 57, 60, 64 }, 13000.0, 13040.0);   // A minor, 40 ms: the shortest length, a sixteenth
+
+    const std::vector<std::pair<ChordSpec, double>> expected {
+        { { 48, maj, 0, 0 }, 4.0 }, { { 55, seventh, 0, 0 }, 2.0 }, { { 60, maj, 1, 0 }, 0.75 }, { { 57, minor, 0, 0 }, 0.25 }
+    };
+    EXPECT_EQ (laneA(), expected);
+    EXPECT_TRUE (newestPost().startsWith ("Captured : A4 : Am")) << newestPost();
+
+    // The tempo the host gives: 90 bpm, a quarter note is 666.7 ms.
+    TempoOnlyHead head;
+    processor->setPlayHead (&head);
+    runBlock (*processor);
+    hold ({ 62, 65, 69 }, 20000.0, 21340.0); // D minor, 1340 ms: a half note
+    processor->setPlayHead (nullptr);
+    ASSERT_EQ (laneA().size(), 5u);
+    EXPECT_EQ (laneA().back(), (std::pair<ChordSpec, double> { { 62, minor, 0, 0 }, 2.0 }));
+
+    // Captured chords are ordinary edits: one undo takes the last away. Switched off, nothing
+    // more is added.
+    EXPECT_TRUE (panel().getLanes().undo());
+    EXPECT_EQ (laneA().size(), 4u);
+    click (strip, centreOf (strip.getCaptureBounds()));
+    EXPECT_FALSE (panel().isCapturing());
+    hold ({ 60, 64, 67 }, 30000.0, 32000.0);
+    EXPECT_EQ (laneA().size(), 4u);
+}
+
+TEST_F (PlayedChordFixture, CaptureGoesIntoTheLaneOnShowOnlyWhileThePanelIsShown)
+{
+    panel().setShownLane (2);
+    panel().setCapturing (true);
+    hold ({ 60, 64, 67 }, 0.0, 1000.0);
+    ASSERT_EQ (panel().getLanes().size (2), 1);
+    EXPECT_EQ (panel().getLanes().getCell (2, 0)->length, 2.0);
+
+    top().switchToMode (Mode::defaultMode);
+    hold ({ 60, 64, 67 }, 2000.0, 3000.0);
+    EXPECT_EQ (panel().getLanes().size (2), 1);
+}
+
+TEST_F (PlayedChordFixture, ThePopupTakesThePlayedChordAsThePanelsChord)
+{
+    const auto itemEnabled = [this] {
+        for (juce::PopupMenu::MenuItemIterator it (lastMenu, true); it.next();)
+            if (it.getItem().itemID == Popup::takePlayedChord)
+                return it.getItem().isEnabled;
+        ADD_FAILURE() << "no item";
+        return false;
+    };
+
+    // Nothing played yet: the item is there but disabled.
+    chooseFromPopup (0, 0, 0);
+    EXPECT_FALSE (itemEnabled());
+
+    // E minor over G, spread: the inversion that puts G lowest, its lowest tone at the played G.
+    runBlock (*processor, { { 0, juce::MidiMessage::noteOn (1, 43, (juce::uint8) 100) }, { 0, juce::MidiMessage::noteOn (1, 59, (juce::uint8) 100) }, { 0, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100) } });
+    editor->getPlayedChordWatcher().poll (0.0, 0);
+
+    chooseFromPopup (0, 0, Popup::takePlayedChord);
+    EXPECT_TRUE (itemEnabled());
+    juce::String text;
+    ASSERT_TRUE (menuHasItem (lastMenu, Popup::takePlayedChord, &text));
+    EXPECT_EQ (text, "Take the played chord");
+
+    EXPECT_EQ (panel().getChordName(), "min");
+    EXPECT_EQ (panel().getChordRootPitchNum() % 12, 4);
+    EXPECT_EQ (panel().getChordInvertType(), Define_ChordName::getChordTypeList()[1]);
+    EXPECT_EQ (panel().currentChordAsCell().chord.inversion, 1);
+    EXPECT_EQ (panel().getBassPitchNumberFromChordTone(), 43);
+    EXPECT_TRUE (newestPost().startsWith ("Played chord : Emin")) << newestPost();
+    EXPECT_EQ (panel().getLanes().size (0), 0); // the lane itself is not changed
+
+    top().switchLanguage();
+    chooseFromPopup (0, 0, 0);
+    ASSERT_TRUE (menuHasItem (lastMenu, Popup::takePlayedChord, &text));
+    EXPECT_EQ (text, utf8Text (u8"弾いたコードを取り込む"));
+}
+} // namespace
+
+namespace
+{
+using namespace nubo;
+using namespace nubo::test;
+
+// One click on the A→D switch plays the lanes in a row (C, the empty one, is skipped) and the lit
+// cell moves from lane to lane as processBlock plays.
+TEST_F (AdvancedFixture, TheAToDSwitchPlaysTheLanesInARowAndTheLightFollows)
+{
+    twoChords (panel().getLanes()); // A: Am, F
+    ProgressionCell c;
+    c.chord = { 60, ChordToneTable::majIndex, 0, 0 };
+    panel().getLanes().insert (1, 0, c); // B: C
+    ProgressionCell g;
+    g.chord = { 67, ChordToneTable::majIndex, 0, 0 };
+    panel().getLanes().insert (3, 0, g); // D: G
+    runBlock (*processor);
+
+    auto& strip = panel().getSuggestionStrip();
+    click (strip, centreOf (strip.getChainBounds()));
+    EXPECT_TRUE (processor->getProgressionModel().getSet().chained);
+    EXPECT_EQ (newestPost(), utf8Text (u8"Playing A→D in a row"));
+    click (strip, centreOf (strip.getPlayBounds()));
+    EXPECT_EQ (newestPost(), utf8Text (u8"Play : A→D"));
+
+    // A bar at 120 bpm is two seconds: note-ons of every chord in turn, each lit in its own lane
+    // (C, empty, skipped).
+    std::vector<std::pair<int, int>> lit;
+    Lines heard;
+
+    for (int i = 0; i < 4 * 200; ++i)
+    {
+        for (auto& line : withoutTimes (runBlock (*processor)))
+            if (line.find ("note-on") != std::string::npos)
+                heard.push_back (line);
+
+        panel().followPlayback();
+        std::pair<int, int> now { -1, -1 };
+        for (int l = 0; l < 4; ++l)
+            if (lane (l).getLitCell() >= 0)
+                now = { l, lane (l).getLitCell() };
+        if (lit.empty() || lit.back() != now)
+            lit.push_back (now);
+    }
+
+    // Four bars, then the loop starts again at A.
+    EXPECT_EQ (lit, (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 3, 0 }, { 0, 0 } }));
+    EXPECT_EQ (heard, (Lines { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1", "note-on F3 vel 100 ch 1", "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on C3 vel 100 ch 1", "note-on E3 vel 100 ch 1", "note-on G3 vel 100 ch 1", "note-on G3 vel 100 ch 1", "note-on B3 vel 100 ch 1", "note-on D4 vel 100 ch 1", "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" }));
+
+    // One more click plays the lane on show alone again.
+    click (strip, centreOf (strip.getChainBounds()));
+    EXPECT_FALSE (processor->getProgressionModel().getSet().chained);
+}
 } // namespace

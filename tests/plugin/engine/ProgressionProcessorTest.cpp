@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 
@@ -221,6 +223,119 @@ TEST (ProgressionProcessor, PlayingAcrossChordChangesAllocatesNothing)
         rig.processor->processBlock (rig.audio, rig.midi);
         allocations += counter.allocations() + counter.frees();
     }
+
+    if (nubo::test::allocationCountingAvailable())
+    {
+        EXPECT_EQ (allocations, 0);
+    }
+}
+
+/** The rig's A (C, G, Am, F, a bar each), B (Dm, two bars), C empty and D (E, a bar), played
+    A to D in a row: seven bars, looping. */
+void chainLanes (ProgressionRig& rig)
+{
+    auto& model = rig.processor->getProgressionModel();
+    auto dm = chordAt (62, 1);
+    dm.length = 8.0;
+    model.insert (1, 0, dm);
+    model.insert (3, 0, chordAt (64));
+    model.setChained (true);
+}
+
+Lines linesAt (const Lines& lines, const std::string& sample)
+{
+    Lines at;
+
+    for (const auto& l : lines)
+        if (l.rfind (sample + ":", 0) == 0)
+            at.push_back (l);
+
+    return at;
+}
+
+TEST (ProgressionProcessor, AToDInARowPlaysAcrossTheLanesAt512And64Samples)
+{
+    ProgressionRig big (512), small (64);
+    chainLanes (big);
+    chainLanes (small);
+    auto& player = big.processor->getProgressionPlayer();
+
+    // Played in pieces, to look at the chord sounding in between.
+    auto at512 = big.run (0, 400384);
+    EXPECT_EQ (player.getPlayingLetter(), 1);
+    EXPECT_EQ (player.getPlayingIndex(), 0);
+
+    for (auto& l : big.run (400384, 600064))
+        at512.push_back (l);
+    EXPECT_EQ (player.getPlayingLetter(), 3);
+    EXPECT_EQ (player.getPlayingIndex(), 0);
+
+    for (auto& l : big.run (600064, 700416))
+        at512.push_back (l);
+    EXPECT_EQ (player.getPlayingLetter(), 0);
+    EXPECT_EQ (player.getPlayingIndex(), 0);
+
+    EXPECT_EQ (at512, small.run (0, 700416));
+
+    // A's last chord gives way to B's at bar 5 (sample 384000), B's to D's at bar 7, D's to A's
+    // first at bar 8, the end of the loop.
+    EXPECT_EQ (linesAt (at512, "384000"), (Lines { "384000: note-off F3 vel 0 ch 1", "384000: note-off A3 vel 0 ch 1", "384000: note-off C4 vel 0 ch 1", "384000: note-on D3 vel 100 ch 1", "384000: note-on F3 vel 100 ch 1", "384000: note-on A3 vel 100 ch 1" }));
+    EXPECT_EQ (noteOnTimes (linesAt (at512, "576000")).size(), 3u);
+    EXPECT_EQ (linesAt (at512, "576000")[3], "576000: note-on E3 vel 100 ch 1");
+    EXPECT_EQ (noteOnTimes (linesAt (at512, "672000")),
+               (Lines { "672000: note-on C3 vel 100 ch 1", "672000: note-on E3 vel 100 ch 1", "672000: note-on G3 vel 100 ch 1" }));
+    EXPECT_EQ (noteOnTimes (at512).size(), 7u * 3u);
+
+    // A jump of the host's transport into D lands on D's chord.
+    EXPECT_EQ (noteOnTimes (big.run (614400, 614912)).front(), "614400: note-on E3 vel 100 ch 1");
+}
+
+TEST (ProgressionProcessor, AToDInARowRunsFreelyWithoutATransportAndIsSaved)
+{
+    ProgressionRig rig (512, false);
+    chainLanes (rig);
+    rig.head.playing = false;
+    rig.processor->getProgressionPlayer().start();
+
+    const auto lines = rig.run (0, 600064);
+    EXPECT_EQ (noteOnTimes (linesAt (lines, "384000")).size(), 3u);
+    EXPECT_EQ (noteOnTimes (linesAt (lines, "576000")).front(), "576000: note-on E3 vel 100 ch 1");
+    EXPECT_EQ (rig.processor->getProgressionPlayer().getPlayingLetter(), 3);
+
+    juce::MemoryBlock saved;
+    rig.processor->getStateInformation (saved);
+    NuboChord2AudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (restored.getProgressionModel().getSet().chained);
+}
+
+TEST (ProgressionProcessor, AToDInARowAllocatesNothing)
+{
+    ProgressionRig rig (64);
+    chainLanes (rig);
+    rig.run (0, 64);
+    long allocations = 0;
+    int noteOns = 0;
+    std::set<int> lettersHeard;
+
+    // Across the boundaries A to B, B to D and D to A, and a jump back.
+    for (juce::int64 s = 64; s < 700000; s += 64)
+    {
+        rig.midi.clear();
+        rig.head.ppq = (double) (s < 690000 ? s : s - 300000) / 24000.0;
+
+        nubo::test::ScopedAllocationCounter counter;
+        rig.processor->processBlock (rig.audio, rig.midi);
+        allocations += counter.allocations() + counter.frees();
+
+        for (const auto meta : rig.midi)
+            noteOns += meta.getMessage().isNoteOn() ? 1 : 0;
+
+        lettersHeard.insert (rig.processor->getProgressionPlayer().getPlayingLetter());
+    }
+
+    EXPECT_GE (noteOns, 21);
+    EXPECT_EQ (lettersHeard, (std::set<int> { 0, 1, 3 }));
 
     if (nubo::test::allocationCountingAvailable())
     {
