@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
 namespace
 {
 
@@ -88,11 +86,8 @@ struct OpenEditorRig
 
 TEST (ProcessBlock, AllocatesNothingWhileAChordFromTheOpenEditorSounds)
 {
-    // The counter must see operator new for the checks below to mean anything. Through volatile
-    // pointers: the compiler may drop the heap call of a plain `delete new int` altogether.
-    static void* (*volatile allocate) (std::size_t) = ::operator new;
-    static void (*volatile release) (void*) = ::operator delete;
-    EXPECT_EQ (allocationsIn ([] { release (allocate (sizeof (int))); }), 1);
+    // The counter must see this thread's heap calls for the checks below to mean anything.
+    EXPECT_EQ (allocationsIn ([] { nubo::test::allocateAndFreeOnce(); }), 1);
 
     OpenEditorRig rig;
     rig.mouse (true);
