@@ -2,84 +2,26 @@
 // that sends the chord's note-ons, the blocks while it sounds and the block that sends its
 // note-offs run without one heap allocation on the audio thread.
 //
-// This program replaces the global operator new to count the allocations made on a thread while
-// counting is switched on there, so it is a program of its own.
+// A program of its own, so that the editor opens in a fresh process; allocations are counted by
+// the shared counter in tests/support.
 
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "panels/ChordButton.h"
 #include "panels/NuboChordComponent_Base.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
 namespace
 {
 
-/** Counts the allocations of one call on this thread. */
+/** Counts the heap allocations of one call on this thread. */
 template <typename Fn>
 long allocationsIn (Fn&& fn)
 {
-    allocations = 0;
-    counting = true;
+    nubo::test::ScopedAllocationCounter counter;
     fn();
-    counting = false;
-    return allocations;
+    return counter.allocations();
 }
 
 /** A processor with its editor open and a four-note chord on one chord-button cell. */
@@ -144,8 +86,8 @@ struct OpenEditorRig
 
 TEST (ProcessBlock, AllocatesNothingWhileAChordFromTheOpenEditorSounds)
 {
-    // Allocations counted on the thread a call to allocationsIn is made on only.
-    EXPECT_EQ (allocationsIn ([] { delete new int (1); }), 1);
+    // The counter must see this thread's heap calls for the checks below to mean anything.
+    EXPECT_EQ (allocationsIn ([] { nubo::test::allocateAndFreeOnce(); }), 1);
 
     OpenEditorRig rig;
     rig.mouse (true);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 
 // The sanitizers own the heap functions: no counting under them.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -103,6 +104,14 @@ namespace nubo::test
 bool allocationCountingAvailable() noexcept
 {
     return NUBO_COUNT_ALLOCATIONS != 0;
+}
+
+void allocateAndFreeOnce()
+{
+    // Through volatile pointers, so that the call cannot be inlined, merged or dropped.
+    static void* (*volatile allocate) (std::size_t) = ::operator new;
+    static void (*volatile release) (void*) = ::operator delete;
+    release (allocate (16));
 }
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept

@@ -60,22 +60,46 @@ private:
     std::array<bool, 128> down {};
 };
 
-/** Note-ons minus note-offs per (channel, note) of every buffer counted. */
+/** Note-ons minus note-offs per (channel, note) of every message counted. */
 class NoteBalance
 {
 public:
+    /** What a note-off of a note that is not sounding does to its count. */
+    enum class UnmatchedNoteOffs
+    {
+        count, ///< takes one off: the balance goes below zero and shows the extra note-off
+        ignore ///< changes nothing, for senders that may repeat the note-offs of a chord already ended
+    };
+
+    explicit NoteBalance (UnmatchedNoteOffs unmatched = UnmatchedNoteOffs::count)
+        : unmatchedNoteOffs (unmatched)
+    {
+    }
+
     void count (const juce::MidiBuffer& midi)
     {
         for (const auto meta : midi)
-        {
-            const auto m = meta.getMessage();
+            count (meta.getMessage());
+    }
 
-            if (m.isNoteOn())
-                ++balance[{ m.getChannel(), m.getNoteNumber() }];
-            else if (m.isNoteOff())
-                --balance[{ m.getChannel(), m.getNoteNumber() }];
+    void count (const juce::MidiMessage& m)
+    {
+        if (m.isNoteOn())
+        {
+            ++balance[{ m.getChannel(), m.getNoteNumber() }];
+            ++noteOns;
+        }
+        else if (m.isNoteOff())
+        {
+            auto& difference = balance[{ m.getChannel(), m.getNoteNumber() }];
+
+            if (difference > 0 || unmatchedNoteOffs == UnmatchedNoteOffs::count)
+                --difference;
         }
     }
+
+    /** The note-ons counted. */
+    int noteOnCount() const noexcept { return noteOns; }
 
     /** The (channel, note) pairs whose ons and offs differ, with the difference: empty when every
         note started was ended. */
@@ -91,7 +115,9 @@ public:
     }
 
 private:
+    UnmatchedNoteOffs unmatchedNoteOffs;
     std::map<std::pair<int, int>, int> balance;
+    int noteOns = 0;
 };
 
 } // namespace nubo::test

@@ -3,6 +3,7 @@
 
 #include "common/SafeXml.h"
 #include "engine/MidiMessageManager.h"
+#include "support/Observed.h"
 
 #include <gtest/gtest.h>
 
@@ -88,32 +89,33 @@ TEST (PitchChordManagerState, EverySetterLimitsItsValueAndNotifiesOnce)
         const char* label;
         std::function<void (PitchChordManager&)> set;
         std::string event;
-        std::function<bool (const PitchChordManager&)> holds;
+        std::function<nubo::test::Observed (const PitchChordManager&)> observed;
+        nubo::test::Observed expected;
     };
 
     const Case cases[] {
-        { "channel 0", [] (auto& m) { m.setMidiChannel (0); }, "midiChannel=1", [] (auto& m) { return m.getMidiChannel() == 1; } },
-        { "channel 20", [] (auto& m) { m.setMidiChannel (20); }, "midiChannel=16", [] (auto& m) { return m.getMidiChannel() == 16; } },
-        { "key -1", [] (auto& m) { m.setMainKey (-1); }, "mainKey=11", [] (auto& m) { return m.getMainKey() == 11; } },
-        { "key 13", [] (auto& m) { m.setMainKey (13); }, "mainKey=1", [] (auto& m) { return m.getMainKey() == 1; } },
-        { "key -13", [] (auto& m) { m.setMainKey (-13); }, "mainKey=11", [] (auto& m) { return m.getMainKey() == 11; } },
-        { "key INT_MIN", [] (auto& m) { m.setMainKey (std::numeric_limits<int>::min()); }, "mainKey=4", [] (auto& m) { return m.getMainKey() == 4; } },
-        { "velocity 1.5", [] (auto& m) { m.setVelocity (1.5f); }, "velocity=1", [] (auto& m) { return m.getVelocity() == 1.0f; } },
-        { "velocity -1", [] (auto& m) { m.setVelocity (-1.0f); }, "velocity=0", [] (auto& m) { return m.getVelocity() == 0.0f; } },
-        { "velocity NaN", [] (auto& m) { m.setVelocity (std::nanf ("")); }, "velocity=0", [] (auto& m) { return m.getVelocity() == 0.0f; } },
-        { "root as given", [] (auto& m) { m.setChordRootPitchNum (-5); }, "chordRoot=-5", [] (auto& m) { return m.getChordRootPitchNum() == -5; } },
-        { "octave as given", [] (auto& m) { m.setOctaveOffset (9); }, "octave=9", [] (auto& m) { return m.getOctaveOffset() == 9; } },
-        { "chord name", [] (auto& m) { m.setChordName ("m7"); }, "chordName=m7", [] (auto& m) { return m.getChordName() == "m7"; } },
-        { "duration", [] (auto& m) { m.setDurationType ("8TH"); }, "duration=8TH", [] (auto& m) { return m.getDurationType() == "8TH"; } },
-        { "note order", [] (auto& m) { m.setNoteOrderReplace ("Top"); }, "noteOrder=Top", [] (auto& m) { return m.getNoteReplaceOrder() == "Top"; } },
-        { "start", [] (auto& m) { m.setStartPos (-2.0f); }, "startPos=-2", [] (auto& m) { return m.getStartPos() == -2.0f; } },
-        { "last start", [] (auto& m) { m.setLastStartPos (3.5f); }, "lastStartPos=3.5", [] (auto& m) { return m.getLastStartPos() == 3.5f; } },
-        { "rule", [] (auto& m) { m.setPitchNameRoule (PitchChordManager::PITCHNAME_ROULE_FLAT); }, "rule=2", [] (auto& m) { return m.getPitchNameRoule() == 2; } },
-        { "invert notify", [] (auto& m) { m.setChordInvertType ("Inversion 2", true); }, "invertType=Inversion 2", [] (auto& m) { return m.getChordInvertType() == "Inversion 2"; } },
-        { "export type", [] (auto& m) { m.setExportType (PitchChordManager::EXPORT_FILEMODE_STUDIOONE); }, "exportType=2", [] (auto& m) { return m.getExportType() == 2; } },
-        { "scale", [] (auto& m) { m.setPitchScale (nubo::PitchScale_Info::Scale_7th_Dorian); }, "scale=Dorian", [] (auto& m) { return m.getPitchScale().getName() == "Dorian"; } },
-        { "saved", [] (auto& m) { m.setSavedPitchChordManager (new PitchChordManager (m)); }, "saved=set", [] (auto& m) { return m.getSavedPitchChordManager() != nullptr; } },
-        { "rule by name", [] (auto& m) { m.setPitchNameRouleFromString (PitchChordManager::getPitchNameRouleNameStringArray()[2], false); }, "rule=2", [] (auto& m) { return m.getPitchNameRoule() == 2; } },
+        { "channel 0", [] (auto& m) { m.setMidiChannel (0); }, "midiChannel=1", [] (auto& m) { return m.getMidiChannel(); }, 1 },
+        { "channel 20", [] (auto& m) { m.setMidiChannel (20); }, "midiChannel=16", [] (auto& m) { return m.getMidiChannel(); }, 16 },
+        { "key -1", [] (auto& m) { m.setMainKey (-1); }, "mainKey=11", [] (auto& m) { return m.getMainKey(); }, 11 },
+        { "key 13", [] (auto& m) { m.setMainKey (13); }, "mainKey=1", [] (auto& m) { return m.getMainKey(); }, 1 },
+        { "key -13", [] (auto& m) { m.setMainKey (-13); }, "mainKey=11", [] (auto& m) { return m.getMainKey(); }, 11 },
+        { "key INT_MIN", [] (auto& m) { m.setMainKey (std::numeric_limits<int>::min()); }, "mainKey=4", [] (auto& m) { return m.getMainKey(); }, 4 },
+        { "velocity 1.5", [] (auto& m) { m.setVelocity (1.5f); }, "velocity=1", [] (auto& m) { return m.getVelocity(); }, 1.0f },
+        { "velocity -1", [] (auto& m) { m.setVelocity (-1.0f); }, "velocity=0", [] (auto& m) { return m.getVelocity(); }, 0.0f },
+        { "velocity NaN", [] (auto& m) { m.setVelocity (std::nanf ("")); }, "velocity=0", [] (auto& m) { return m.getVelocity(); }, 0.0f },
+        { "root as given", [] (auto& m) { m.setChordRootPitchNum (-5); }, "chordRoot=-5", [] (auto& m) { return m.getChordRootPitchNum(); }, -5 },
+        { "octave as given", [] (auto& m) { m.setOctaveOffset (9); }, "octave=9", [] (auto& m) { return m.getOctaveOffset(); }, 9 },
+        { "chord name", [] (auto& m) { m.setChordName ("m7"); }, "chordName=m7", [] (auto& m) { return m.getChordName(); }, "m7" },
+        { "duration", [] (auto& m) { m.setDurationType ("8TH"); }, "duration=8TH", [] (auto& m) { return m.getDurationType(); }, "8TH" },
+        { "note order", [] (auto& m) { m.setNoteOrderReplace ("Top"); }, "noteOrder=Top", [] (auto& m) { return m.getNoteReplaceOrder(); }, "Top" },
+        { "start", [] (auto& m) { m.setStartPos (-2.0f); }, "startPos=-2", [] (auto& m) { return m.getStartPos(); }, -2.0f },
+        { "last start", [] (auto& m) { m.setLastStartPos (3.5f); }, "lastStartPos=3.5", [] (auto& m) { return m.getLastStartPos(); }, 3.5f },
+        { "rule", [] (auto& m) { m.setPitchNameRoule (PitchChordManager::PITCHNAME_ROULE_FLAT); }, "rule=2", [] (auto& m) { return m.getPitchNameRoule(); }, 2 },
+        { "invert notify", [] (auto& m) { m.setChordInvertType ("Inversion 2", true); }, "invertType=Inversion 2", [] (auto& m) { return m.getChordInvertType(); }, "Inversion 2" },
+        { "export type", [] (auto& m) { m.setExportType (PitchChordManager::EXPORT_FILEMODE_STUDIOONE); }, "exportType=2", [] (auto& m) { return m.getExportType(); }, 2 },
+        { "scale", [] (auto& m) { m.setPitchScale (nubo::PitchScale_Info::Scale_7th_Dorian); }, "scale=Dorian", [] (auto& m) { return m.getPitchScale().getName(); }, "Dorian" },
+        { "saved", [] (auto& m) { m.setSavedPitchChordManager (new PitchChordManager (m)); }, "saved=set", [] (auto& m) { return juce::String (m.getSavedPitchChordManager() != nullptr ? "set" : "none"); }, "set" },
+        { "rule by name", [] (auto& m) { m.setPitchNameRouleFromString (PitchChordManager::getPitchNameRouleNameStringArray()[2], false); }, "rule=2", [] (auto& m) { return m.getPitchNameRoule(); }, 2 },
     };
 
     for (const auto& c : cases)
@@ -124,7 +126,7 @@ TEST (PitchChordManagerState, EverySetterLimitsItsValueAndNotifiesOnce)
         c.set (m);
         EXPECT_EQ (l.events, Events { c.event }) << c.label;
         EXPECT_EQ (l.senders, std::vector<PitchChordManager*> { &m }) << c.label;
-        EXPECT_TRUE (c.holds (m)) << c.label;
+        EXPECT_EQ (c.observed (m), c.expected) << c.label;
     }
 }
 

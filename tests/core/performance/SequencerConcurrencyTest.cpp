@@ -1,8 +1,8 @@
 #include "SequencerTestSupport.h"
+#include "support/RandomKeys.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -112,29 +112,17 @@ TEST (SequencerConcurrency, LoadStopAndStepFromTwoThreadsLeavesNoNoteOn)
     ASSERT_TRUE (controlDone.load());
     EXPECT_GT (blocks, 1000);
 
-    std::array<int, 16 * 128> sounding {};
-    int noteOns = 0;
+    // A stop repeats the last chord's note-offs even when it ended already.
+    nubo::test::NoteBalance balance (nubo::test::NoteBalance::UnmatchedNoteOffs::ignore);
 
     for (const auto& m : sent)
     {
         ASSERT_TRUE (m.isNoteOnOrOff()) << m.getDescription();
-        auto& n = sounding[static_cast<size_t> ((m.getChannel() - 1) * 128 + m.getNoteNumber())];
-
-        if (m.isNoteOn())
-        {
-            ++n;
-            ++noteOns;
-        }
-        else if (n > 0)
-        {
-            --n; // a stop repeats the last chord's note-offs even when it ended already
-        }
+        balance.count (m);
     }
 
-    EXPECT_GT (noteOns, 100) << "the sequencer hardly played: the test proves nothing";
-
-    for (size_t i = 0; i < sounding.size(); ++i)
-        EXPECT_EQ (sounding[i], 0) << "channel " << (i / 128 + 1) << " note " << (i % 128) << " left sounding";
+    EXPECT_GT (balance.noteOnCount(), 100) << "the sequencer hardly played: the test proves nothing";
+    EXPECT_EQ (balance.unbalanced(), (std::map<std::pair<int, int>, int> {})) << "(channel, note) -> note-ons left sounding";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/Utf8Text.h"
 #include "performance/StepPattern.h"
+#include "support/Observed.h"
 #include "theory/Define_ChordName.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace
 {
 
 using namespace nubo;
+using nubo::test::Observed;
 namespace Names = STEPSEQUNCER_ONESTEP_VARIATION_TYPE_NAME;
 
 /** start, length and name of every timing record, as "0-1 Sync". */
@@ -65,26 +67,31 @@ TEST (StepPattern, SettersLimitTheirValuesAndMarkTheLayoutDirty)
     {
         const char* what;
         std::function<void()> edit;
-        std::function<bool()> holds;
+        std::function<Observed()> observed;
+        Observed expected;
     };
+
+    const auto joined = [] (const juce::String& a, const juce::String& b) { return a + " / " + b; };
 
     const Case cases[] = {
         { "type", [&] { StepPattern::setStepType (pattern, 2, Names::STEP_VARIATION_NOTE_Inversion2); },
-          [&] { return StepPattern::getStepType (pattern, 2) == "Inversion2"; } },
-        { "unknown type is a rest", [&] { StepPattern::setStepType (pattern, 0, "Bogus"); },
-          [&] { return StepPattern::getStepType (pattern, 0) == "NoteOff"; } },
-        { "level", [&] { StepPattern::setStepLevel (pattern, 3, 0.333); }, [&] { return StepPattern::getStepLevel (pattern, 3) == 0.33; } },
-        { "level above 1", [&] { StepPattern::setStepLevel (pattern, 3, 7.0); }, [&] { return StepPattern::getStepLevel (pattern, 3) == 1.0; } },
-        { "level below 0", [&] { StepPattern::setStepLevel (pattern, 3, -2.0); }, [&] { return StepPattern::getStepLevel (pattern, 3) == 0.0; } },
+          [&] { return StepPattern::getStepType (pattern, 2); }, "Inversion2" },
+        { "unknown type is a rest", [&] { StepPattern::setStepType (pattern, 0, "Bogus"); }, [&] { return StepPattern::getStepType (pattern, 0); },
+          "NoteOff" },
+        { "level", [&] { StepPattern::setStepLevel (pattern, 3, 0.333); }, [&] { return StepPattern::getStepLevel (pattern, 3); }, 0.33 },
+        { "level above 1", [&] { StepPattern::setStepLevel (pattern, 3, 7.0); }, [&] { return StepPattern::getStepLevel (pattern, 3); }, 1.0 },
+        { "level below 0", [&] { StepPattern::setStepLevel (pattern, 3, -2.0); }, [&] { return StepPattern::getStepLevel (pattern, 3); }, 0.0 },
         { "note order", [&] { StepPattern::setStepNoteOrder (pattern, 3, "Top"); },
-          [&] { return StepPattern::getStepNoteOrder (pattern, 3) == "Top" && pattern.getStepType (3)->getStringVectorValue ("NOTE_ORDER_TYPENAME") == "Top"; } },
+          [&] { return joined (StepPattern::getStepNoteOrder (pattern, 3), pattern.getStepType (3)->getStringVectorValue ("NOTE_ORDER_TYPENAME")); },
+          "Top / Top" },
         { "note order Sync removes it", [&] { StepPattern::setStepNoteOrder (pattern, 3, "Sync"); },
-          [&] { return StepPattern::getStepNoteOrder (pattern, 3) == "Sync" && pattern.getStepType (3)->getNumStringVectorEntries() == 0; } },
+          [&] { return joined (StepPattern::getStepNoteOrder (pattern, 3), juce::String (pattern.getStepType (3)->getNumStringVectorEntries()) + " entries"); },
+          "Sync / 0 entries" },
         { "count", [&] { StepPattern::setStepCount (pattern, 12); },
-          [&] { return pattern.getStepCount() == 12 && StepPattern::getStepType (pattern, 11) == "NoteOff"; } },
-        { "count above 32", [&] { StepPattern::setStepCount (pattern, 33); }, [&] { return pattern.getStepCount() == 32; } },
-        { "count below 1", [&] { StepPattern::setStepCount (pattern, 0); }, [&] { return pattern.getStepCount() == 1; } },
-        { "length", [&] { StepPattern::setStepLengthName (pattern, "16TH"); }, [&] { return pattern.getStepLength() == 0.25; } },
+          [&] { return joined (juce::String (pattern.getStepCount()), StepPattern::getStepType (pattern, 11)); }, "12 / NoteOff" },
+        { "count above 32", [&] { StepPattern::setStepCount (pattern, 33); }, [&] { return pattern.getStepCount(); }, 32 },
+        { "count below 1", [&] { StepPattern::setStepCount (pattern, 0); }, [&] { return pattern.getStepCount(); }, 1 },
+        { "length", [&] { StepPattern::setStepLengthName (pattern, "16TH"); }, [&] { return pattern.getStepLength(); }, 0.25 },
     };
 
     for (const auto& c : cases)
@@ -94,7 +101,7 @@ TEST (StepPattern, SettersLimitTheirValuesAndMarkTheLayoutDirty)
         ASSERT_FALSE (pattern.layoutDirty);
 
         c.edit();
-        EXPECT_TRUE (c.holds()) << c.what;
+        EXPECT_EQ (c.observed(), c.expected) << c.what;
         EXPECT_TRUE (pattern.layoutDirty) << c.what;
     }
 

@@ -96,10 +96,8 @@ TEST (ListenProcessBlock, NeitherAllocatesNorFrees)
 
     {
         // The counter must see an allocation for the check below to mean anything.
-        static void* (*volatile allocate) (std::size_t) = std::malloc;
-        static void (*volatile release) (void*) = std::free;
         ScopedAllocationCounter counter;
-        release (allocate (8));
+        allocateAndFreeOnce();
         ASSERT_EQ (counter.allocations(), 1);
     }
 

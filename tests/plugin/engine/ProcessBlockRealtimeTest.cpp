@@ -92,11 +92,8 @@ TEST (ProcessBlockRealtime, NeitherAllocatesNorFrees)
         GTEST_SKIP() << "heap calls are not counted in this build (sanitizers)";
 
     {
-        // Through volatile pointers, which the compiler cannot see through and elide.
-        static void* (*volatile allocate) (std::size_t) = std::malloc;
-        static void (*volatile release) (void*) = std::free;
         nubo::test::ScopedAllocationCounter counter;
-        release (allocate (16));
+        nubo::test::allocateAndFreeOnce();
         ASSERT_EQ (counter.allocations(), 1) << "the counter must see allocations for this test to mean anything";
         ASSERT_EQ (counter.frees(), 1);
     }

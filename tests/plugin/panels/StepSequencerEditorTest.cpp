@@ -5,6 +5,7 @@
 #include "performance/StepPattern.h"
 #include "plugin/editor/EditorTestSupport.h"
 #include "plugin/panels/PanelTestSupport.h"
+#include "support/Observed.h"
 #include "widgets/RYBColor.h"
 
 #include <gtest/gtest.h>
@@ -87,22 +88,29 @@ using DefaultRig = StepRig<>;
 // Each gesture changes what it says, marks the pattern for a new layout and posts what it did.
 TEST (StepSequencerEditor, GesturesEditThePatternAndPostTheirChange)
 {
+    // What a case saw: one value, or several when it looks at a menu and what choosing from it did.
+    using Seen = std::vector<Observed>;
+
     struct Case
     {
         const char* what;
         std::function<void (DefaultRig&)> gesture;
-        std::function<bool (DefaultRig&)> holds;
+        std::function<Seen (DefaultRig&)> observed;
+        Seen expected;
         juce::String posted;
         int menus;
     };
 
     const auto typeOf = [] (DefaultRig& r, int i) { return StepPattern::getStepType (r.pattern(), i); };
 
+    // The text and tick of a menu item, "none" past the end.
+    const auto itemOf = [] (const std::vector<std::pair<juce::String, bool>>& items, size_t i) {
+        return i < items.size() ? items[i].first + (items[i].second ? " ticked" : " unticked") : juce::String ("none");
+    };
+
     const Case cases[] = {
-        { "wheel up over a rest wraps to the first type", [] (DefaultRig& r) { r.wheelAt (r.stepCentre (2), 1.0f); },
-          [&] (DefaultRig& r) { return typeOf (r, 2) == "NoteOn"; }, "Step 3 Type : NoteOn", 0 },
-        { "wheel down over a chord step", [] (DefaultRig& r) { r.wheelAt (r.stepCentre (0), -1.0f); },
-          [&] (DefaultRig& r) { return typeOf (r, 0) == "Inversion3"; }, "Step 1 Type : Inversion3", 0 },
+        { "wheel up over a rest wraps to the first type", [] (DefaultRig& r) { r.wheelAt (r.stepCentre (2), 1.0f); }, [&] (DefaultRig& r) { return Seen { typeOf (r, 2) }; }, { "NoteOn" }, "Step 3 Type : NoteOn", 0 },
+        { "wheel down over a chord step", [] (DefaultRig& r) { r.wheelAt (r.stepCentre (0), -1.0f); }, [&] (DefaultRig& r) { return Seen { typeOf (r, 0) }; }, { "Inversion3" }, "Step 1 Type : Inversion3", 0 },
         { "click: the types, the step's own ticked; choosing one sets it",
           [] (DefaultRig& r) {
               r.clickAt (r.stepCentre (1));
@@ -110,50 +118,74 @@ TEST (StepSequencerEditor, GesturesEditThePatternAndPostTheirChange)
           },
           [&] (DefaultRig& r) {
               const auto items = r.menuItems();
-              return items.size() == 8 && items[6] == std::make_pair (juce::String ("Continue"), true) && ! items[0].second
-                  && typeOf (r, 1) == "Inversion2";
+              const bool firstTicked = ! items.empty() && items[0].second;
+              return Seen { (int) items.size(), itemOf (items, 6), firstTicked ? "first ticked" : "first unticked", typeOf (r, 1) };
           },
-          "Step 2 Type : Inversion2", 1 },
+          { 8, "Continue ticked", "first unticked", "Inversion2" },
+          "Step 2 Type : Inversion2",
+          1 },
         { "vertical drag down by half the bar's reach halves the level",
           [] (DefaultRig& r) { r.dragFrom (r.stepCentre (0), (float) (r.editor().getLevelArea (0).getHeight() / 2)); },
           [] (DefaultRig& r) {
               const double range = r.editor().getLevelArea (0).getHeight();
               const double wanted = std::round ((1.0 - (double) (int) (range / 2) / range) * 100.0) / 100.0;
-              return StepPattern::getStepLevel (r.pattern(), 0) == wanted && wanted < 0.55 && wanted > 0.45;
+              const auto level = StepPattern::getStepLevel (r.pattern(), 0);
+
+              if (level != wanted)
+                  return Seen { "level " + juce::String (level) + ", wanted " + juce::String (wanted) };
+
+              if (! (wanted < 0.55 && wanted > 0.45))
+                  return Seen { "wanted level " + juce::String (wanted) + " is not about half" };
+
+              return Seen { "about half, as wanted" };
           },
-          "", 0 },
+          { "about half, as wanted" },
+          "",
+          0 },
         { "right-click on a chord step: the note orders, Sync ticked; choosing Top gives the step its own",
           [] (DefaultRig& r) {
               r.clickAt (r.stepCentre (3), rightButton);
               r.applyMenu (6);
           },
-          [] (DefaultRig& r) {
+          [&] (DefaultRig& r) {
               const auto items = r.menuItems();
-              return items.size() == 7 && items[0] == std::make_pair (juce::String ("Sync"), true)
-                  && StepPattern::getStepNoteOrder (r.pattern(), 3) == "Top";
+              return Seen { (int) items.size(), itemOf (items, 0), StepPattern::getStepNoteOrder (r.pattern(), 3) };
           },
-          "Step 4 Note Order : Top", 1 },
-        { "wheel up over the step count", [] (DefaultRig& r) { r.wheelAt (r.centreOf (r.editor().getStepCountBounds()), 1.0f); },
-          [] (DefaultRig& r) { return r.pattern().getStepCount() == 9; }, "Step Count : 9", 0 },
+          { 7, "Sync ticked", "Top" },
+          "Step 4 Note Order : Top",
+          1 },
+        { "wheel up over the step count", [] (DefaultRig& r) { r.wheelAt (r.centreOf (r.editor().getStepCountBounds()), 1.0f); }, [] (DefaultRig& r) { return Seen { r.pattern().getStepCount() }; }, { 9 }, "Step Count : 9", 0 },
         { "drag up over the step count, a step per 10 pixels",
           [] (DefaultRig& r) { r.dragFrom (r.centreOf (r.editor().getStepCountBounds()), -30.0f); },
-          [] (DefaultRig& r) { return r.pattern().getStepCount() == 11; }, "Step Count : 11", 0 },
+          [] (DefaultRig& r) { return Seen { r.pattern().getStepCount() }; },
+          { 11 },
+          "Step Count : 11",
+          0 },
         { "click on the step count: 1 to 32",
           [] (DefaultRig& r) {
               r.clickAt (r.centreOf (r.editor().getStepCountBounds()));
               r.applyMenu (32);
           },
-          [] (DefaultRig& r) { return r.menuItems().size() == 32 && r.menuItems()[7].second && r.pattern().getStepCount() == 32; },
-          "Step Count : 32", 1 },
-        { "wheel up over the step length", [] (DefaultRig& r) { r.wheelAt (r.centreOf (r.editor().getStepLengthBounds()), 1.0f); },
-          [] (DefaultRig& r) { return r.pattern().getStepLength() == 0.25; }, "Step Length : 16TH", 0 },
+          [&] (DefaultRig& r) {
+              const auto items = r.menuItems();
+              return Seen { (int) items.size(), itemOf (items, 7).fromLastOccurrenceOf (" ", false, false), r.pattern().getStepCount() };
+          },
+          { 32, "ticked", 32 },
+          "Step Count : 32",
+          1 },
+        { "wheel up over the step length", [] (DefaultRig& r) { r.wheelAt (r.centreOf (r.editor().getStepLengthBounds()), 1.0f); }, [] (DefaultRig& r) { return Seen { r.pattern().getStepLength() }; }, { 0.25 }, "Step Length : 16TH", 0 },
         { "click on the step length: BAR",
           [] (DefaultRig& r) {
               r.clickAt (r.centreOf (r.editor().getStepLengthBounds()));
               r.applyMenu (1);
           },
-          [] (DefaultRig& r) { return r.menuItems().size() == 5 && r.menuItems()[3].second && r.pattern().getStepLength() == 4.0; },
-          "Step Length : BAR", 1 },
+          [&] (DefaultRig& r) {
+              const auto items = r.menuItems();
+              return Seen { (int) items.size(), itemOf (items, 3).fromLastOccurrenceOf (" ", false, false), r.pattern().getStepLength() };
+          },
+          { 5, "ticked", 4.0 },
+          "Step Length : BAR",
+          1 },
     };
 
     for (const auto& c : cases)
@@ -166,7 +198,7 @@ TEST (StepSequencerEditor, GesturesEditThePatternAndPostTheirChange)
 
         c.gesture (rig);
 
-        EXPECT_TRUE (c.holds (rig)) << c.what;
+        EXPECT_EQ (c.observed (rig), c.expected) << c.what;
         EXPECT_TRUE (rig.pattern().layoutDirty) << c.what;
         EXPECT_EQ (rig.menusShown, c.menus) << c.what;
         EXPECT_GE (changes, 1) << c.what;
