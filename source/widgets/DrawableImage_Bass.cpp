@@ -25,8 +25,11 @@ void DrawableImage_Bass::_createImage()
     if (format == juce::Image::RGB || format == juce::Image::UnknownFormat)
         format = juce::Image::ARGB;
 
+    // Left uncleared: a resize makes a new image that is usually redrawn (and so cleared) before
+    // it is shown, or never shown at all in a hidden panel. Whatever reads it first clears it.
     m_image = std::make_unique<juce::Image> (format, juce::jmax (1, m_imageBounds.getWidth()),
-                                             juce::jmax (1, m_imageBounds.getHeight()), true);
+                                             juce::jmax (1, m_imageBounds.getHeight()), false);
+    m_contentUndefined = true;
 }
 
 void DrawableImage_Bass::prepareImage()
@@ -36,6 +39,7 @@ void DrawableImage_Bass::prepareImage()
     else
         _createImage();
 
+    m_contentUndefined = false;
     _drawInImage();
     m_redraw = false;
 }
@@ -44,6 +48,23 @@ void DrawableImage_Bass::prepareIfNeeded()
 {
     if (m_image == nullptr || m_redraw)
         prepareImage();
+    else
+        _clearIfUndefined();
+}
+
+void DrawableImage_Bass::_clearIfUndefined() const
+{
+    if (m_contentUndefined && m_image != nullptr)
+    {
+        m_image->clear (m_image->getBounds());
+        m_contentUndefined = false;
+    }
+}
+
+const juce::Image* DrawableImage_Bass::getImage() const
+{
+    _clearIfUndefined();
+    return m_image.get();
 }
 
 void DrawableImage_Bass::drawTextureTo (juce::Graphics& g, int x, int y, bool fillAlphaWithCurrentBrush)
@@ -51,8 +72,7 @@ void DrawableImage_Bass::drawTextureTo (juce::Graphics& g, int x, int y, bool fi
     if (m_image == nullptr)
         return;
 
-    if (m_redraw)
-        prepareImage();
+    prepareIfNeeded();
 
     g.drawImageAt (*m_image, x, y, fillAlphaWithCurrentBrush);
 }
@@ -116,8 +136,7 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
     if (m_image == nullptr)
         return;
 
-    if (m_redraw)
-        prepareImage();
+    prepareIfNeeded();
 
     g.drawImageTransformed (*m_image, getAffineTransform().translated ((float) x, (float) y), fillAlphaWithCurrentBrush);
 }
@@ -240,8 +259,7 @@ void Texture_Base::drawTextureTo (juce::Graphics& g, int x, int y, bool fillAlph
     if (m_image == nullptr)
         return;
 
-    if (m_redraw)
-        prepareImage();
+    prepareIfNeeded();
 
     g.drawImageAt (*m_image, x - m_tileWidth / 2, y - m_tileHeight / 2, fillAlphaWithCurrentBrush);
 }

@@ -37,7 +37,7 @@ public:
     int getImageWidth() const noexcept { return m_imageBounds.getWidth(); }
     int getImageHeight() const noexcept { return m_imageBounds.getHeight(); }
     /** The held image, or null before it is first created. */
-    const juce::Image* getImage() const noexcept { return m_image.get(); }
+    const juce::Image* getImage() const;
 
     /** Makes sure the image exists and is up to date. */
     void prepareIfNeeded();
@@ -48,6 +48,12 @@ protected:
     std::unique_ptr<juce::Image> m_image;
     juce::Colour m_colour { juce::Colours::black };
     bool m_redraw = true;
+
+private:
+    /** Clears a newly made image that has not been drawn yet, so nobody reads stale memory. */
+    void _clearIfUndefined() const;
+
+    mutable bool m_contentUndefined = false;
 };
 
 /** An image drawn through an editable transform. */

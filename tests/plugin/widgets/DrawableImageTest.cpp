@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 
@@ -73,6 +76,50 @@ TEST (DrawableImage, SizesStayAtLeastOnePixel)
     EXPECT_EQ (c.image.getImageWidth(), 7);
     EXPECT_EQ (c.image.getImageHeight(), 3);
     EXPECT_FALSE (c.image.isRedrawNeeded());
+}
+
+// A new size without a redraw shows a blank picture through every way the image is read, even
+// when the memory it gets held an opaque picture a moment before.
+TEST (DrawableImage, ResizedWithoutRedrawReadsBlank)
+{
+    using Reader = std::function<juce::Colour (DrawableImage_FunctionalImage&)>;
+    const auto drawnWith = [] (auto draw) {
+        return [draw] (DrawableImage_FunctionalImage& image) {
+            juce::Image target (juce::Image::ARGB, 64, 64, true);
+            juce::Graphics g (target);
+            draw (image, g);
+            return target.getPixelAt (40, 40);
+        };
+    };
+    const std::pair<const char*, Reader> readers[] = {
+        { "getImage", [] (DrawableImage_FunctionalImage& image) { return image.getImage()->getPixelAt (40, 40); } },
+        { "drawTextureTo", drawnWith ([] (DrawableImage_FunctionalImage& image, juce::Graphics& g) { image.drawTextureTo (g, 0, 0, false); }) },
+        { "drawTextureToFit", drawnWith ([] (DrawableImage_FunctionalImage& image, juce::Graphics& g) {
+              image.drawTextureToFit (g, { 0, 0, 64, 64 }, false);
+          }) },
+        { "drawFillTextureTo", drawnWith ([] (DrawableImage_FunctionalImage& image, juce::Graphics& g) { image.drawFillTextureTo (g); }) },
+    };
+
+    for (const auto& [name, read] : readers)
+    {
+        CountingImage c;
+        c.image.setColor (juce::Colours::red, true);
+        c.image.setImageSize (32, 32, true);
+        EXPECT_EQ (c.drawAndRead(), juce::Colours::red) << name;
+
+        {
+            juce::Image opaque (juce::Image::ARGB, 64, 64, false);
+            opaque.clear (opaque.getBounds(), juce::Colours::orange);
+        }
+
+        c.image.setImageSize (64, 64, false);
+        EXPECT_EQ (read (c.image), juce::Colour (juce::Colours::black).withAlpha (0.0f)) << name;
+        EXPECT_EQ (c.paints, 1) << name;
+
+        c.image.setRedrawFlag (true);
+        c.image.prepareIfNeeded();
+        EXPECT_EQ (read (c.image), juce::Colours::red) << name << ": drawn once flagged";
+    }
 }
 
 TEST (DrawableImage, TilesOverlapByOnePixel)
