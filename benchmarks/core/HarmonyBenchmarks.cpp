@@ -14,9 +14,9 @@ namespace
 {
 
 /** Canon, Pop, ii–V–I, Andalusian cadence and the blues in C, then C: 32 chords. */
-std::vector<nubo::ChordSpec> thirtyTwoChords()
+std::vector<nubo::ChordChoice> thirtyTwoChords()
 {
-    std::vector<nubo::ChordSpec> chords;
+    std::vector<nubo::ChordChoice> chords;
 
     for (const int index : { 7, 0, 3, 8, 6 })
         for (const auto& c : nubo::ProgressionTemplates::build (index, 0))
@@ -59,7 +59,7 @@ BENCHMARK (BM_VoiceLeading32ChordsGreedy)->Unit (benchmark::kMicrosecond);
 void BM_ChordSuggestions (benchmark::State& state)
 {
     const auto soFar = nubo::ProgressionTemplates::build (3, 0);
-    const std::vector<nubo::ChordSpec> twoChords (soFar.begin(), soFar.begin() + 2);
+    const std::vector<nubo::ChordChoice> twoChords (soFar.begin(), soFar.begin() + 2);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (nubo::ChordSuggestions::suggest (twoChords, nubo::HarmonyKey::major (0), 1).size());
@@ -69,7 +69,7 @@ BENCHMARK (BM_ChordSuggestions)->Unit (benchmark::kMicrosecond);
 /** A secondary dominant's numeral, the longest path (goal: under 1 µs). */
 void BM_RomanNumeral (benchmark::State& state)
 {
-    nubo::ChordSpec chord;
+    nubo::ChordChoice chord;
     chord.root = 62;
     chord.chordType = nubo::ChordToneTable::indexOf (nubo::utf8Text (u8"7Add¯9"));
     const auto key = nubo::HarmonyKey::major (0);

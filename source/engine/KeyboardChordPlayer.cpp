@@ -26,8 +26,7 @@ bool KeyboardChordPlayer::publish (const KeyboardChordTable& table, juce::uint64
 
     publishedGeneration = generation;
     published = table;
-    tables[(size_t) back] = table;
-    back = middle.exchange (back | freshFlag, std::memory_order_acq_rel) & 3;
+    tables.write (table);
     return true;
 }
 
@@ -39,8 +38,7 @@ KeyboardChordTable KeyboardChordPlayer::getPublishedTable() const
 
 void KeyboardChordPlayer::takeNewestTable() noexcept
 {
-    if ((middle.load (std::memory_order_acquire) & freshFlag) != 0)
-        front = middle.exchange (front, std::memory_order_acq_rel) & 3;
+    tables.takeNewest();
 }
 
 int KeyboardChordPlayer::getSoundingNoteCount() const noexcept
@@ -62,7 +60,7 @@ bool KeyboardChordPlayer::needsProcessing (const juce::MidiBuffer& midi) const n
     if (midi.isEmpty())
         return false;
 
-    return playsChords (tables[(size_t) front].mode) || activeKeys > 0;
+    return playsChords (tables.current().mode) || activeKeys > 0;
 }
 
 bool KeyboardChordPlayer::writeEvent (const juce::uint8* bytes, int size, int time) noexcept
@@ -135,7 +133,7 @@ bool KeyboardChordPlayer::releaseChord (Held& h, int time, int& budget) noexcept
 
 void KeyboardChordPlayer::releasePendingChords (int& budget) noexcept
 {
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
 
     for (size_t slot = 0; slot < held.size() && pendingOffs > 0; ++slot)
     {
@@ -184,7 +182,7 @@ void KeyboardChordPlayer::endChordsForPanic (int channel, int time, int& budget)
 
 bool KeyboardChordPlayer::startChord (int inputChannel, int key, juce::uint8 velocity, int time, int& budget) noexcept
 {
-    const auto& entry = tables[(size_t) front].entries[(size_t) (key & 127)];
+    const auto& entry = tables.current().entries[(size_t) (key & 127)];
     int needed = 0;
 
     for (int i = 0; i < entry.count; ++i)
@@ -272,7 +270,7 @@ void KeyboardChordPlayer::process (juce::MidiBuffer& midi, int knownCapacity) no
     if (! needsProcessing (midi))
         return;
 
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
     const bool playing = playsChords (table.mode);
 
     // Room for the chords: the buffer's storage less every incoming event (an upper bound of what

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TripleBuffer.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -131,16 +133,10 @@ private:
     void endChordsForPanic (int channel, int time, int& budget) noexcept;
     static int offBytes (const Held& held, const std::array<juce::uint8, 16 * 128>& counts) noexcept;
 
-    // Triple buffer: the writer fills `back`, then swaps it with the middle; the reader swaps the
-    // middle with `front` when the middle is new.
-    std::array<KeyboardChordTable, 3> tables;
-    std::atomic<int> middle { 1 };
-    int front = 0;
-    int back = 2;
-    mutable std::mutex writerLock;
+    TripleBuffer<KeyboardChordTable> tables;
+    mutable std::mutex writerLock; // serialises the writers of tables
     KeyboardChordTable published;
     juce::uint64 publishedGeneration = 0;
-    static constexpr int freshFlag = 4;
 
     std::array<Held, 16 * 128> held {};
     std::array<juce::uint8, 16 * 128> soundingCount {};

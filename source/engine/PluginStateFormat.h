@@ -59,7 +59,7 @@ namespace PluginStateFormat
     constexpr const char* stepSequencerTag = "StepSequencer";
     constexpr const char* styleAttribute = "CircleOfFifth_Style";
     constexpr const char* divNumAttribute = "CircleOfFifth_Style_DivNum";
-    /** An element of our own after the specified sections, which their reader passes over. */
+    /** An element of our own after the panel sections, which readers of those sections pass over. */
     constexpr const char* keyboardChordsTag = "keyboardChords";
     constexpr const char* keyboardModeAttribute = "mode";
     constexpr const char* keyboardPanelAttribute = "panel";

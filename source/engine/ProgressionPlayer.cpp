@@ -23,8 +23,7 @@ void ProgressionPlayer::publish (const ProgressionTable& table)
 {
     const std::lock_guard<std::mutex> lock (writerLock); // writers only; the audio thread never takes it
     published = table;
-    tables[(size_t) back] = table;
-    back = middle.exchange (back | freshFlag, std::memory_order_acq_rel) & 3;
+    tables.write (table);
 }
 
 ProgressionTable ProgressionPlayer::getPublishedTable() const
@@ -35,17 +34,14 @@ ProgressionTable ProgressionPlayer::getPublishedTable() const
 
 void ProgressionPlayer::takeNewestTable() noexcept
 {
-    if ((middle.load (std::memory_order_acquire) & freshFlag) != 0)
-    {
-        front = middle.exchange (front, std::memory_order_acq_rel) & 3;
+    if (tables.takeNewest())
         tableChanged = true;
-    }
 }
 
 //==============================================================================
 ProgressionPlayer::Segment ProgressionPlayer::segmentAt (double position, double& nextBoundary) const noexcept
 {
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
     Segment segment;
 
     if (table.numChords <= 0 || ! (table.totalLength > 0.0))
@@ -122,7 +118,7 @@ bool ProgressionPlayer::soundingMatches (const Segment& segment) const noexcept
     if (segment.key < 0)
         return soundingCount == 0;
 
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
     const auto& chord = table.chords[(size_t) segment.chord];
 
     if (chord.count != soundingCount || table.channel != soundingChannel)
@@ -179,7 +175,7 @@ void ProgressionPlayer::showPlaying (const Segment& segment) noexcept
 {
     if (segment.chord >= 0)
     {
-        const auto& where = tables[(size_t) front].chords[(size_t) segment.chord];
+        const auto& where = tables.current().chords[(size_t) segment.chord];
         playingLetter.store (where.letter, std::memory_order_release);
         playingIndex.store (where.slot, std::memory_order_release);
     }
@@ -192,7 +188,7 @@ void ProgressionPlayer::showPlaying (const Segment& segment) noexcept
 void ProgressionPlayer::startSegment (const Segment& segment, int time) noexcept
 {
     currentKey = segment.key;
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
     showPlaying (segment);
 
     if (segment.key < 0)
@@ -323,7 +319,7 @@ void ProgressionPlayer::process (juce::MidiBuffer& midi, const Transport& transp
             restart = true;
     }
 
-    const auto& table = tables[(size_t) front];
+    const auto& table = tables.current();
 
     const bool hostSync = table.armed && transport.hostPlaying && table.numChords > 0;
     const auto wanted = hostSync ? Clock::host : (running.load (std::memory_order_relaxed) ? Clock::free : Clock::none);

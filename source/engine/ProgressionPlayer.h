@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TripleBuffer.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -154,14 +156,9 @@ private:
     void merge (juce::MidiBuffer& midi, int capacity) noexcept;
     void play (double startQn, double samplesPerQn, int numSamples) noexcept;
 
-    // Triple buffer, as KeyboardChordPlayer hands over its table.
-    std::array<ProgressionTable, 3> tables;
-    std::atomic<int> middle { 1 };
-    int front = 0;
-    int back = 2;
-    mutable std::mutex writerLock;
+    TripleBuffer<ProgressionTable> tables;
+    mutable std::mutex writerLock; // serialises the writers of tables
     ProgressionTable published;
-    static constexpr int freshFlag = 4;
 
     std::atomic<juce::uint32> startRequests { 0 }, stopRequests { 0 };
     juce::uint32 startsSeen = 0, stopsSeen = 0;

@@ -4,7 +4,7 @@
 #include "engine/ProgressionPlayer.h"
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
-#include "panels/PlayedChordSpec.h"
+#include "panels/PlayedChordChoice.h"
 #include "panels/ProgressionLane.h"
 #include "panels/ProgressionPopupBuilder.h"
 #include "panels/ProgressionSuggestionStrip.h"
@@ -243,10 +243,10 @@ void NuboChordComponent_Advanced::heldChordChanged (const PlayedChord& chord)
     if (chord.pitches.isEmpty() || ! chord.result.hasReading())
         return;
 
-    if (const auto spec = PlayedChordSpec::fromReading (*this, chord.result.best(), chord.pitches.getFirst()))
+    if (const auto choice = PlayedChordChoice::fromReading (*this, chord.result.best(), chord.pitches.getFirst()))
     {
         ProgressionCell cell;
-        cell.chord = *spec;
+        cell.chord = *choice;
         m_playedCell = cell;
     }
 }
@@ -256,14 +256,14 @@ void NuboChordComponent_Advanced::chordReleased (const PlayedChord& chord, doubl
     if (! m_capturing || ! isVisible() || chord.pitches.isEmpty() || ! chord.result.hasReading())
         return;
 
-    const auto spec = PlayedChordSpec::fromReading (*this, chord.result.best(), chord.pitches.getFirst());
+    const auto choice = PlayedChordChoice::fromReading (*this, chord.result.best(), chord.pitches.getFirst());
 
-    if (! spec)
+    if (! choice)
         return;
 
     ProgressionCell cell;
-    cell.chord = *spec;
-    cell.length = ProgressionChord::limitLength (PlayedChordSpec::heldLengthInQuarterNotes (heldMs, tempoSource ? tempoSource() : 0.0));
+    cell.chord = *choice;
+    cell.length = ProgressionChord::limitLength (PlayedChordChoice::heldLengthInQuarterNotes (heldMs, tempoSource ? tempoSource() : 0.0));
     const int lane = getShownLane();
     const int index = m_lanes.size (lane);
 
@@ -474,7 +474,7 @@ void NuboChordComponent_Advanced::pressCell (int lane, int index)
         l->setLitCell (index);
 }
 
-void NuboChordComponent_Advanced::pressChord (const ChordSpec& chord)
+void NuboChordComponent_Advanced::pressChord (const ChordChoice& chord)
 {
     releasePressed();
     ProgressionCell cell;
@@ -659,7 +659,7 @@ bool NuboChordComponent_Advanced::applyMenuItem (int lane, int index, int id)
         case P::smoothVoicing:
         {
             auto cells = m_lanes.getLane (lane);
-            std::vector<ChordSpec> chords;
+            std::vector<ChordChoice> chords;
             std::vector<bool> locked;
             std::vector<size_t> where;
 
@@ -717,7 +717,7 @@ void NuboChordComponent_Advanced::refreshSuggestions()
 {
     const int lane = m_pointedIndex >= 0 ? m_pointedLane : getShownLane();
     const int last = m_pointedIndex >= 0 ? m_pointedIndex : m_lanes.size (lane) - 1;
-    std::vector<ChordSpec> chords;
+    std::vector<ChordChoice> chords;
 
     for (int i = 0; i <= last; ++i)
         if (const auto* cell = m_lanes.getCell (lane, i); cell != nullptr && ! cell->rest)

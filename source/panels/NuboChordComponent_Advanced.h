@@ -94,7 +94,7 @@ public:
     /** Plays a cell (as a chord button press); a rest plays nothing. */
     void pressCell (int lane, int index);
     /** Plays a chord (a suggestion) as a chord button press. */
-    void pressChord (const ChordSpec& chord);
+    void pressChord (const ChordChoice& chord);
     /** Ends what pressCell or pressChord started. */
     void releasePressed();
     bool isPressing() const noexcept { return m_pressing; }

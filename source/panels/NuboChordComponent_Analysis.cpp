@@ -4,7 +4,7 @@
 #include "panels/ChordBlock.h"
 #include "panels/ChordButton.h"
 #include "panels/PianoRollButton.h"
-#include "panels/PlayedChordSpec.h"
+#include "panels/PlayedChordChoice.h"
 #include "panels/StepSequencerEditor.h"
 #include "theory/ChordToneTable.h"
 #include "theory/Define_ChordName.h"
@@ -119,7 +119,7 @@ bool NuboChordComponent_Analysis::adoptPlayedChord()
     if (! reading || m_analysisKeyboard->getPlayedTones().isEmpty())
         return false;
 
-    const auto chord = PlayedChordSpec::fromReading (*this, *reading, m_analysisKeyboard->getPlayedTones().getFirst());
+    const auto chord = PlayedChordChoice::fromReading (*this, *reading, m_analysisKeyboard->getPlayedTones().getFirst());
 
     if (! chord)
         return false;

@@ -141,7 +141,7 @@ void ProgressionLane::contentChanged()
     const int maxFirst = juce::jmax (0, getSlotCount() - getVisibleCellCount());
     m_first = juce::jlimit (0, maxFirst, size > m_lastSize ? maxFirst : m_first);
     m_lastSize = size;
-    m_stale = true;
+    m_content.markStale();
     repaint();
 }
 
@@ -167,7 +167,7 @@ void ProgressionLane::setLitCell (int index)
 void ProgressionLane::resized()
 {
     m_first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_first);
-    m_stale = true;
+    m_content.markStale();
 }
 
 void ProgressionLane::paint (juce::Graphics& g)
@@ -175,17 +175,7 @@ void ProgressionLane::paint (juce::Graphics& g)
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    if (m_stale || m_image.getWidth() != getWidth() || m_image.getHeight() != getHeight())
-    {
-        if (m_image.getWidth() != getWidth() || m_image.getHeight() != getHeight())
-            m_image = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-
-        juce::Graphics ig (m_image);
-        paintContent (ig);
-        m_stale = false;
-    }
-
-    g.drawImageAt (m_image, 0, 0);
+    g.drawImageAt (m_content.get (getWidth(), getHeight(), [this] (juce::Graphics& ig) { paintContent (ig); }), 0, 0);
 
     if (m_lit >= 0 && m_lit < m_panel.getLanes().size (m_lane))
     {

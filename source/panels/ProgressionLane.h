@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/NuboChordComponent_Base.h"
+#include "widgets/CachedContentImage.h"
 
 #include <functional>
 
@@ -69,7 +70,7 @@ public:
 
     /** The cells, letter or language changed: paint the image again. */
     void contentChanged();
-    bool isImageOutOfDate() const noexcept { return m_stale; }
+    bool isImageOutOfDate() const noexcept { return m_content.isStale(); }
     /** The cell lit as playing (-1: none); repaints only the cells whose light changed. */
     void setLitCell (int index);
     int getLitCell() const noexcept { return m_lit; }
@@ -101,8 +102,7 @@ private:
     NuboChordComponent_Advanced& m_panel;
     const int m_lane;
 
-    juce::Image m_image;
-    bool m_stale = true;
+    CachedContentImage m_content;
     std::unique_ptr<juce::LookAndFeel> m_popupLook;
     MenuShower m_menuShower;
 

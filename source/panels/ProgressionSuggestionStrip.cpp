@@ -105,13 +105,13 @@ ProgressionSuggestionStrip::Target ProgressionSuggestionStrip::findTargetAt (juc
 
 void ProgressionSuggestionStrip::contentChanged()
 {
-    m_stale = true;
+    m_content.markStale();
     repaint();
 }
 
 void ProgressionSuggestionStrip::resized()
 {
-    m_stale = true;
+    m_content.markStale();
 }
 
 void ProgressionSuggestionStrip::paint (juce::Graphics& g)
@@ -119,17 +119,7 @@ void ProgressionSuggestionStrip::paint (juce::Graphics& g)
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    if (m_stale || m_image.getWidth() != getWidth() || m_image.getHeight() != getHeight())
-    {
-        if (m_image.getWidth() != getWidth() || m_image.getHeight() != getHeight())
-            m_image = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-
-        juce::Graphics ig (m_image);
-        paintContent (ig);
-        m_stale = false;
-    }
-
-    g.drawImageAt (m_image, 0, 0);
+    g.drawImageAt (m_content.get (getWidth(), getHeight(), [this] (juce::Graphics& ig) { paintContent (ig); }), 0, 0);
 
     if (m_hover.part != Part::none)
     {

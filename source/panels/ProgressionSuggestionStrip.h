@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/NuboChordComponent_Base.h"
+#include "widgets/CachedContentImage.h"
 #include "theory/ChordSuggestions.h"
 
 #include <vector>
@@ -65,7 +66,7 @@ public:
 
     /** The suggestions or the language changed. */
     void contentChanged();
-    bool isImageOutOfDate() const noexcept { return m_stale; }
+    bool isImageOutOfDate() const noexcept { return m_content.isStale(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -78,8 +79,7 @@ private:
     void paintContent (juce::Graphics& g);
 
     NuboChordComponent_Advanced& m_panel;
-    juce::Image m_image;
-    bool m_stale = true;
+    CachedContentImage m_content;
     Target m_hover;
     Target m_pressed;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/PluginStateFormat.h"
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 
 #include <juce_core/juce_core.h>
 
@@ -25,7 +25,7 @@ struct ProgressionChord
     static constexpr double maxLength = 16.0;
     static constexpr double defaultLength = 4.0;
 
-    ChordSpec chord { 60, 0, 0, 0 };
+    ChordChoice chord { 60, 0, 0, 0 };
     /** One of the six English note-order names ("Normal", "Even", "Odd", "Bass,Top", "Top", "Bass"). */
     juce::String noteOrder { "Normal" };
     double length = defaultLength;

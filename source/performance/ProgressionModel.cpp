@@ -216,37 +216,29 @@ bool ProgressionModel::clear (int letter)
 //==============================================================================
 bool ProgressionModel::undo()
 {
-    if (undoStack.empty())
-        return false;
-
-    redoStack.push_back (set);
-    // Settings (armed, letter on show) are not edits: they stay as they are.
-    const auto armed = set.armed;
-    const auto shown = set.shown;
-    const auto chained = set.chained;
-    set = undoStack.back();
-    set.armed = armed;
-    set.shown = shown;
-    set.chained = chained;
-    undoStack.pop_back();
-    notify();
-    return true;
+    return step (undoStack, redoStack);
 }
 
 bool ProgressionModel::redo()
 {
-    if (redoStack.empty())
+    return step (redoStack, undoStack);
+}
+
+bool ProgressionModel::step (std::deque<ProgressionSet>& from, std::deque<ProgressionSet>& to)
+{
+    if (from.empty())
         return false;
 
-    undoStack.push_back (set);
+    to.push_back (set);
+    // Settings (armed, letter on show, lanes in a row) are not edits: they stay as they are.
     const auto armed = set.armed;
     const auto shown = set.shown;
     const auto chained = set.chained;
-    set = redoStack.back();
+    set = from.back();
     set.armed = armed;
     set.shown = shown;
     set.chained = chained;
-    redoStack.pop_back();
+    from.pop_back();
     notify();
     return true;
 }

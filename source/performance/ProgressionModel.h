@@ -91,6 +91,8 @@ private:
     template <typename Change>
     bool edit (int letter, Change&& change);
     bool commit (const ProgressionSet& before);
+    /** Undo or redo: the newest set of from becomes the current one, which goes onto to. */
+    bool step (std::deque<ProgressionSet>& from, std::deque<ProgressionSet>& to);
     void notify();
 
     ProgressionSet set;

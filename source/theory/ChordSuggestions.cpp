@@ -72,7 +72,7 @@ namespace
         return total;
     }
 
-    HarmonicFunction functionOf (const ChordSpec& chord, const HarmonyKey& key) noexcept
+    HarmonicFunction functionOf (const ChordChoice& chord, const HarmonyKey& key) noexcept
     {
         if (RomanNumeral::isSecondaryDominant (chord, key))
             return HarmonicFunction::dominant;
@@ -83,7 +83,7 @@ namespace
     struct Builder
     {
         const HarmonyKey& key;
-        const ChordSpec* last;
+        const ChordChoice* last;
         int baseRoot;
         int octave;
         std::vector<ChordSuggestions::Suggestion> list;
@@ -92,7 +92,7 @@ namespace
 
         void add (Kind kind, int degree, int chordType, HarmonicFunction function, const juce::String& target = {})
         {
-            ChordSpec chord;
+            ChordChoice chord;
             chord.root = baseRoot + pitchClassOf (key.tonic + degree);
             chord.chordType = chordType;
             chord.octave = octave;
@@ -181,11 +181,11 @@ juce::String ChordSuggestions::reasonText (Kind kind, HarmonicFunction function,
     }
 }
 
-std::vector<ChordSuggestions::Suggestion> ChordSuggestions::suggest (const std::vector<ChordSpec>& chordsSoFar, const HarmonyKey& keyIn, int languageMode)
+std::vector<ChordSuggestions::Suggestion> ChordSuggestions::suggest (const std::vector<ChordChoice>& chordsSoFar, const HarmonyKey& keyIn, int languageMode)
 {
     const auto key = HarmonyKey { pitchClassOf (keyIn.tonic), keyIn.minor };
-    const ChordSpec* last = chordsSoFar.empty() ? nullptr : &chordsSoFar.back();
-    ChordSpec lastValid;
+    const ChordChoice* last = chordsSoFar.empty() ? nullptr : &chordsSoFar.back();
+    ChordChoice lastValid;
 
     if (last != nullptr)
     {

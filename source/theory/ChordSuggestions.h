@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 #include "theory/HarmonyKey.h"
 
 #include <vector>
@@ -63,7 +63,7 @@ public:
 
     struct Suggestion
     {
-        ChordSpec chord;
+        ChordChoice chord;
         juce::String numeral;
         juce::String reason;
         Kind kind = Kind::diatonic;
@@ -72,7 +72,7 @@ public:
 
     /** The ranked candidates after the chords so far, reasons in a language (as
         Define_ChordName::m_laguageMode: 0 Japanese, 1 English). */
-    static std::vector<Suggestion> suggest (const std::vector<ChordSpec>& chordsSoFar, const HarmonyKey& key, int languageMode);
+    static std::vector<Suggestion> suggest (const std::vector<ChordChoice>& chordsSoFar, const HarmonyKey& key, int languageMode);
 
     /** The reason of a kind in a language; function and target name the diatonic function or the
         chord resolved to, where the kind uses them. */

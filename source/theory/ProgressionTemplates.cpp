@@ -57,17 +57,17 @@ juce::String ProgressionTemplates::getNumerals (int index)
     return utf8Text (getTemplate (index).numerals);
 }
 
-std::vector<ChordSpec> ProgressionTemplates::build (int index, int tonic)
+std::vector<ChordChoice> ProgressionTemplates::build (int index, int tonic)
 {
     const auto& t = getTemplate (index);
     const auto tonicClass = pitchClassOf (tonic);
 
-    std::vector<ChordSpec> chords;
+    std::vector<ChordChoice> chords;
     chords.reserve (static_cast<size_t> (t.numSteps));
 
     for (int i = 0; i < t.numSteps; ++i)
     {
-        ChordSpec chord;
+        ChordChoice chord;
         chord.root = lowestRoot + pitchClassOf (tonicClass + t.steps[i].degree);
         chord.chordType = t.steps[i].chordType;
         chords.push_back (chord);

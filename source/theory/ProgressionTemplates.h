@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 
 #include <vector>
 
@@ -55,7 +55,7 @@ public:
     static juce::String getNumerals (int index);
 
     /** The template's chords in the key on tonic (a pitch class, any integer taken mod 12). */
-    static std::vector<ChordSpec> build (int index, int tonic);
+    static std::vector<ChordChoice> build (int index, int tonic);
 
 private:
     ProgressionTemplates() = delete;

@@ -73,7 +73,7 @@ namespace
         return hasMinorThird (chord) ? numeral.toLowerCase() : numeral;
     }
 
-    juce::String plainName (const ChordSpec& chord, const HarmonyKey& key)
+    juce::String plainName (const ChordChoice& chord, const HarmonyKey& key)
     {
         const auto type = validType (chord.chordType) ? chord.chordType : ChordToneTable::majIndex;
         return Define_PitchName::getPitchClassName (pitchClassOf (chord.root), key.spellsFlat())
@@ -81,7 +81,7 @@ namespace
     }
 
     /** The degree of the triad a secondary dominant leads to, or -1. */
-    int secondaryTarget (const ChordSpec& chord, const HarmonyKey& key) noexcept
+    int secondaryTarget (const ChordChoice& chord, const HarmonyKey& key) noexcept
     {
         if (! validType (chord.chordType) || ! RomanNumeral::hasDominantQuality (chord.chordType))
             return -1;
@@ -114,7 +114,7 @@ bool RomanNumeral::hasDominantQuality (int chordType) noexcept
     return chord.numTones < 4 || chord.semitones[3] == 10 || ! chord.hasSeventh();
 }
 
-bool RomanNumeral::isSecondaryDominant (const ChordSpec& chord, const HarmonyKey& key) noexcept
+bool RomanNumeral::isSecondaryDominant (const ChordChoice& chord, const HarmonyKey& key) noexcept
 {
     return secondaryTarget (chord, key) >= 0;
 }
@@ -129,7 +129,7 @@ juce::String RomanNumeral::ofDiatonicTriad (int semitonesAboveTonic, const Harmo
     return caseFor (degreeNumeral (semitonesAboveTonic), ChordToneTable::getEntry (triad)) + qualitySuffix (triad);
 }
 
-juce::String RomanNumeral::of (const ChordSpec& chord, const HarmonyKey& key)
+juce::String RomanNumeral::of (const ChordChoice& chord, const HarmonyKey& key)
 {
     if (! validType (chord.chordType))
         return plainName (chord, key);

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 #include "theory/HarmonyKey.h"
 
 namespace nubo
@@ -33,16 +33,16 @@ class RomanNumeral final
 {
 public:
     /** The numeral of the chord in the key. */
-    static juce::String of (const ChordSpec& chord, const HarmonyKey& key);
+    static juce::String of (const ChordChoice& chord, const HarmonyKey& key);
 
     /** The numeral of a chord state with main key mainKey (0 … 11) and a major or minor key. */
-    static juce::String of (const ChordSpec& chord, int mainKey, bool minorKey)
+    static juce::String of (const ChordChoice& chord, int mainKey, bool minorKey)
     {
         return of (chord, HarmonyKey { mainKey, minorKey });
     }
 
     /** Whether the chord is a secondary dominant in the key (named "V…/x" by of()). */
-    static bool isSecondaryDominant (const ChordSpec& chord, const HarmonyKey& key) noexcept;
+    static bool isSecondaryDominant (const ChordChoice& chord, const HarmonyKey& key) noexcept;
 
     /** The numeral of the diatonic triad on that degree ("ii", "♭VI", "vii°"), empty when the
         key has none there. */

@@ -26,7 +26,7 @@ namespace
                 generators[static_cast<size_t> (i)] = selector.getChordGeneratorFromTypeString (names[i]);
         }
 
-        VoiceLeading::Voicing voicingOf (const ChordSpec& chord)
+        VoiceLeading::Voicing voicingOf (const ChordChoice& chord)
         {
             auto* generator = generators[static_cast<size_t> (juce::jlimit (0, 3, chord.inversion))];
             const auto root = static_cast<juce::int64> (chord.octave) * 12 + chord.root;
@@ -59,11 +59,11 @@ namespace
 
     struct Candidate
     {
-        ChordSpec chord;
+        ChordChoice chord;
         VoiceLeading::Voicing voicing;
     };
 
-    std::vector<Candidate> candidates (Generators& generators, const ChordSpec& chord, bool locked, const VoiceLeading::Settings& s)
+    std::vector<Candidate> candidates (Generators& generators, const ChordChoice& chord, bool locked, const VoiceLeading::Settings& s)
     {
         std::vector<Candidate> list;
 
@@ -106,7 +106,7 @@ namespace
     }
 } // namespace
 
-VoiceLeading::Voicing VoiceLeading::voicingOf (const ChordSpec& chord)
+VoiceLeading::Voicing VoiceLeading::voicingOf (const ChordChoice& chord)
 {
     Generators generators;
     return generators.voicingOf (chord);
@@ -181,10 +181,10 @@ double VoiceLeading::chordCost (const Voicing& v, const Settings& s) noexcept
     return s.registerWeight * std::abs (sum / v.count - s.registerCentre);
 }
 
-std::vector<ChordSpec> VoiceLeading::candidatesOf (const ChordSpec& chord, bool locked, const Settings& settings)
+std::vector<ChordChoice> VoiceLeading::candidatesOf (const ChordChoice& chord, bool locked, const Settings& settings)
 {
     Generators generators;
-    std::vector<ChordSpec> list;
+    std::vector<ChordChoice> list;
 
     for (const auto& c : candidates (generators, chord, locked, settings))
         list.push_back (c.chord);
@@ -192,7 +192,7 @@ std::vector<ChordSpec> VoiceLeading::candidatesOf (const ChordSpec& chord, bool 
     return list;
 }
 
-VoiceLeading::Totals VoiceLeading::voice (std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& s)
+VoiceLeading::Totals VoiceLeading::voice (std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& s)
 {
     if (chords.empty())
         return {};
@@ -259,7 +259,7 @@ VoiceLeading::Totals VoiceLeading::voice (std::vector<ChordSpec>& chords, const 
     return evaluate (chords, s);
 }
 
-VoiceLeading::Totals VoiceLeading::voiceGreedily (std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& s)
+VoiceLeading::Totals VoiceLeading::voiceGreedily (std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& s)
 {
     Generators generators;
     Voicing previous;
@@ -289,7 +289,7 @@ VoiceLeading::Totals VoiceLeading::voiceGreedily (std::vector<ChordSpec>& chords
     return evaluate (chords, s);
 }
 
-VoiceLeading::Totals VoiceLeading::evaluate (const std::vector<ChordSpec>& chords, const Settings& s)
+VoiceLeading::Totals VoiceLeading::evaluate (const std::vector<ChordChoice>& chords, const Settings& s)
 {
     Generators generators;
     Totals totals;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 
 #include <array>
 #include <cstddef>
@@ -67,7 +67,7 @@ public:
     };
 
     /** The chord's tones as the chord state plays them. */
-    static Voicing voicingOf (const ChordSpec& chord);
+    static Voicing voicingOf (const ChordChoice& chord);
 
     /** Semitones moved from a to b (see the class comment). */
     static int movement (const Voicing& a, const Voicing& b) noexcept;
@@ -79,23 +79,23 @@ public:
     static double moveCost (const Voicing& a, const Voicing& b, const Settings& settings) noexcept;
     static double chordCost (const Voicing& v, const Settings& settings) noexcept;
 
-    /** The candidates of a chord (see the class comment), as (inversion, octave) in ChordSpecs. */
-    static std::vector<ChordSpec> candidatesOf (const ChordSpec& chord, bool locked, const Settings& settings);
+    /** The candidates of a chord (see the class comment), as (inversion, octave) in ChordChoices. */
+    static std::vector<ChordChoice> candidatesOf (const ChordChoice& chord, bool locked, const Settings& settings);
 
     /** Voices the progression: writes each unlocked chord's inversion and octave. locked may be
         shorter than chords (missing entries are unlocked). Returns the totals of the result. */
-    static Totals voice (std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& settings);
-    static Totals voice (std::vector<ChordSpec>& chords, const std::vector<bool>& locked)
+    static Totals voice (std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& settings);
+    static Totals voice (std::vector<ChordChoice>& chords, const std::vector<bool>& locked)
     {
         return voice (chords, locked, Settings {});
     }
 
     /** The comparison baseline: each chord in turn takes the candidate of least move cost from
         the chord before it (the first chord the one of least chord cost), not looking ahead. */
-    static Totals voiceGreedily (std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& settings);
+    static Totals voiceGreedily (std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& settings);
 
     /** The totals of a progression as it is voiced. */
-    static Totals evaluate (const std::vector<ChordSpec>& chords, const Settings& settings);
+    static Totals evaluate (const std::vector<ChordChoice>& chords, const Settings& settings);
 
 private:
     VoiceLeading() = delete;

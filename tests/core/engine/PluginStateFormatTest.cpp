@@ -211,9 +211,9 @@ TEST (PluginStateFormat, StoredLengthLargerThanTheBlockIsCutToTheBytesPresent)
 
 } // namespace
 
-// The MIDI keyboard setting rides in an element of its own after the specified sections: written
+// The MIDI keyboard setting rides in an element of its own after the panel sections: written
 // only when set, read back, and missing, unknown or hostile values give "off" and Default Mode.
-TEST (PluginStateFormat, KeyboardChordSettingRoundTripsOutsideTheSpecifiedSections)
+TEST (PluginStateFormat, KeyboardChordSettingRoundTripsOutsideThePanelSections)
 {
     nubo::PluginStateTexts state;
     state.keyboardChordMode = 2;

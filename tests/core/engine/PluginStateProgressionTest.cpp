@@ -41,7 +41,7 @@ TEST (PluginStateProgressions, TravelLastInTheProgressionSectionAndRoundTripByte
     const auto* section = document->getChildByName ("chordProgression_Mode");
     ASSERT_NE (section, nullptr);
     ASSERT_EQ (section->getNumChildElements(), 3);
-    EXPECT_EQ (section->getChildElement (0)->getTagName(), "PitchNameString"); // what the specified reader takes
+    EXPECT_EQ (section->getChildElement (0)->getTagName(), "PitchNameString"); // what a reader of the chord state alone takes
     EXPECT_EQ (section->getChildElement (1)->getTagName(), "StepSequencer");
     EXPECT_EQ (section->getChildElement (2)->getTagName(), "Progressions");
 

@@ -23,7 +23,7 @@ struct Expected
     int score;
 };
 
-void expectSuggestions (const std::vector<nubo::ChordSpec>& soFar, const HarmonyKey& key, int language,
+void expectSuggestions (const std::vector<nubo::ChordChoice>& soFar, const HarmonyKey& key, int language,
                         const std::vector<Expected>& expected)
 {
     const auto list = ChordSuggestions::suggest (soFar, key, language);
@@ -189,7 +189,7 @@ TEST (ChordSuggestions, StartsOnTheTonicAndFollowsTheLastChordsOctave)
 
 TEST (ChordSuggestions, SameInputSameListAndHostileValuesAreSafe)
 {
-    const std::vector<nubo::ChordSpec> soFar { chordOf ("D", "m7"), chordOf ("G", "7") };
+    const std::vector<nubo::ChordChoice> soFar { chordOf ("D", "m7"), chordOf ("G", "7") };
     const auto a = ChordSuggestions::suggest (soFar, HarmonyKey::major (0), 1);
     const auto b = ChordSuggestions::suggest (soFar, HarmonyKey::major (12), 1);
     ASSERT_EQ (a.size(), b.size());
@@ -201,7 +201,7 @@ TEST (ChordSuggestions, SameInputSameListAndHostileValuesAreSafe)
         EXPECT_EQ (a[i].score, b[i].score);
     }
 
-    nubo::ChordSpec hostile;
+    nubo::ChordChoice hostile;
     hostile.root = -2147483647;
     hostile.chordType = -40;
     hostile.octave = 1 << 30;

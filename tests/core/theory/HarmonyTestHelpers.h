@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 #include "theory/ChordToneTable.h"
 
 #include "TheoryTestHelpers.h"
@@ -28,9 +28,9 @@ inline int pitchClassOfName (const char* utf8Name)
 }
 
 /** A chord written as by hand: root name and chord-type name, root in the octave from C3 (60). */
-inline ChordSpec chordOf (const char* rootName, const char* typeName, int inversion = 0, int octave = 0)
+inline ChordChoice chordOf (const char* rootName, const char* typeName, int inversion = 0, int octave = 0)
 {
-    ChordSpec c;
+    ChordChoice c;
     c.root = 60 + pitchClassOfName (rootName);
     c.chordType = ChordToneTable::indexOf (u8 (typeName));
     EXPECT_GE (c.chordType, 0) << typeName;
@@ -43,7 +43,7 @@ inline ChordSpec chordOf (const char* rootName, const char* typeName, int invers
 
 namespace nubo
 {
-inline void PrintTo (const ChordSpec& c, std::ostream* os)
+inline void PrintTo (const ChordChoice& c, std::ostream* os)
 {
     *os << "{root " << c.root << ", type " << c.chordType << ", inversion " << c.inversion << ", octave " << c.octave << "}";
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-using nubo::ChordSpec;
+using nubo::ChordChoice;
 using nubo::ProgressionTemplates;
 using nubo::test::chordOf;
 using nubo::test::u8;
@@ -53,9 +53,9 @@ const std::vector<TemplateCase>& writtenByHand()
     return cases;
 }
 
-std::vector<ChordSpec> chordsOf (const std::vector<Written>& written)
+std::vector<ChordChoice> chordsOf (const std::vector<Written>& written)
 {
-    std::vector<ChordSpec> chords;
+    std::vector<ChordChoice> chords;
     for (const auto& w : written)
         chords.push_back (chordOf (w.root, w.type));
     return chords;

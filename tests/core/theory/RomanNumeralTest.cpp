@@ -128,7 +128,7 @@ TEST (RomanNumeral, PlainNameWhereNoNumeralFits)
     // C minor spells like E♭ major.
     expectNumerals (HarmonyKey::minorKey (0), { { u8"D♭", "min", u8"D♭min" } });
 
-    nubo::ChordSpec hostile;
+    nubo::ChordChoice hostile;
     hostile.root = -1; // pitch class 11
     hostile.chordType = 999;
     EXPECT_EQ (RomanNumeral::of (hostile, HarmonyKey::major (0)), u8 (u8"BMaj"));

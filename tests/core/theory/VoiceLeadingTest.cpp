@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-using nubo::ChordSpec;
+using nubo::ChordChoice;
 using nubo::VoiceLeading;
 using nubo::test::chordOf;
 
@@ -28,13 +28,13 @@ std::vector<int> pitchesOf (const VoiceLeading::Voicing& v)
     return std::vector<int> (v.pitches.begin(), v.pitches.begin() + v.count);
 }
 
-std::vector<ChordSpec> cadenceInC()
+std::vector<ChordChoice> cadenceInC()
 {
     return { chordOf ("C", "Maj"), chordOf ("F", "Maj"), chordOf ("G", "Maj"), chordOf ("C", "Maj") };
 }
 
 /** Every path through the candidates, the least of a per-path figure (no pruning). */
-double bruteForceLeast (const std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& s,
+double bruteForceLeast (const std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& s,
                         const std::function<double (const VoiceLeading::Voicing*, const VoiceLeading::Voicing&)>& step)
 {
     std::vector<std::vector<VoiceLeading::Voicing>> voicings;
@@ -59,21 +59,21 @@ double bruteForceLeast (const std::vector<ChordSpec>& chords, const std::vector<
     return least;
 }
 
-double bruteForceCost (const std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& s)
+double bruteForceCost (const std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& s)
 {
     return bruteForceLeast (chords, locked, s, [&s] (const VoiceLeading::Voicing* before, const VoiceLeading::Voicing& v) {
         return VoiceLeading::chordCost (v, s) + (before != nullptr ? VoiceLeading::moveCost (*before, v, s) : 0.0);
     });
 }
 
-double bruteForceMovement (const std::vector<ChordSpec>& chords, const std::vector<bool>& locked, const Settings& s)
+double bruteForceMovement (const std::vector<ChordChoice>& chords, const std::vector<bool>& locked, const Settings& s)
 {
     return bruteForceLeast (chords, locked, s, [] (const VoiceLeading::Voicing* before, const VoiceLeading::Voicing& v) {
         return before != nullptr ? static_cast<double> (VoiceLeading::movement (*before, v)) : 0.0;
     });
 }
 
-void expectSameRootsAndTypes (const std::vector<ChordSpec>& before, const std::vector<ChordSpec>& after)
+void expectSameRootsAndTypes (const std::vector<ChordChoice>& before, const std::vector<ChordChoice>& after)
 {
     ASSERT_EQ (before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)
@@ -86,8 +86,8 @@ void expectSameRootsAndTypes (const std::vector<ChordSpec>& before, const std::v
 TEST (VoiceLeading, VoicingsAreWhatTheChordStatePlays)
 {
     const juce::String inversionNames[] = { "Normal", "Inversion 1", "Inversion 2", "Inversion 3" };
-    const ChordSpec cases[] = { chordOf ("C", "Maj", 0, 0), chordOf ("A", "m7", 1, -1), chordOf (u8"E♭", "7Add9", 2, 1),
-                                chordOf ("G", "7", 3, 0), chordOf ("F", "sus4", 3, 2), chordOf ("B", u8"m7¯5", 2, -2) };
+    const ChordChoice cases[] = { chordOf ("C", "Maj", 0, 0), chordOf ("A", "m7", 1, -1), chordOf (u8"E♭", "7Add9", 2, 1),
+                                  chordOf ("G", "7", 3, 0), chordOf ("F", "sus4", 3, 2), chordOf ("B", u8"m7¯5", 2, -2) };
 
     for (const auto& c : cases)
     {
@@ -200,7 +200,7 @@ TEST (VoiceLeading, EveryVoiceStaysInThePlayableRange)
     Settings narrow;
     narrow.lowestPitch = 60;
     narrow.highestPitch = 63;
-    std::vector<ChordSpec> one { chordOf ("D", "7", 1, 2) };
+    std::vector<ChordChoice> one { chordOf ("D", "7", 1, 2) };
     VoiceLeading::voice (one, {}, narrow);
     EXPECT_EQ (one[0], chordOf ("D", "7", 1, 2));
 }
@@ -215,7 +215,7 @@ TEST (VoiceLeading, AvoidsParallelFifthsAtEqualMovement)
     s.leapWeight = 0.0;
     const std::vector<bool> locked { true };
 
-    std::vector<ChordSpec> chords { chordOf ("F", "Maj"), chordOf ("G", "Maj") };
+    std::vector<ChordChoice> chords { chordOf ("F", "Maj"), chordOf ("G", "Maj") };
     auto totals = VoiceLeading::voice (chords, locked, s);
     EXPECT_EQ (chords[1], chordOf ("G", "Maj", 2, 0));
     EXPECT_EQ (totals.movement, 6);
@@ -236,7 +236,7 @@ TEST (VoiceLeading, ExactlyOptimalOnSmallCasesByBruteForce)
 
     struct Case
     {
-        std::vector<ChordSpec> chords;
+        std::vector<ChordChoice> chords;
         std::vector<bool> locked;
     };
     const Case cases[] = {
@@ -257,9 +257,9 @@ TEST (VoiceLeading, ExactlyOptimalOnSmallCasesByBruteForce)
     }
 }
 
-std::vector<ChordSpec> thirtyTwoChords()
+std::vector<ChordChoice> thirtyTwoChords()
 {
-    std::vector<ChordSpec> chords;
+    std::vector<ChordChoice> chords;
     for (const int index : { 7, 0, 3, 8, 6 }) // Canon, Pop, ii–V–I, Andalusian, blues: 31 chords
         for (const auto& c : nubo::ProgressionTemplates::build (index, 0))
             chords.push_back (c);
@@ -295,15 +295,15 @@ TEST (VoiceLeading, ThirtyTwoChordsMoveNoMoreThanAGreedyChoice)
 
 TEST (VoiceLeading, EmptyAndHostileInputs)
 {
-    std::vector<ChordSpec> none;
+    std::vector<ChordChoice> none;
     EXPECT_EQ (VoiceLeading::voice (none, {}).movement, 0);
 
-    ChordSpec hostile;
+    ChordChoice hostile;
     hostile.root = 2147483647;
     hostile.chordType = 500;
     hostile.inversion = -9;
     hostile.octave = -2147483647;
-    std::vector<ChordSpec> chords { hostile, chordOf ("C", "Maj") };
+    std::vector<ChordChoice> chords { hostile, chordOf ("C", "Maj") };
     VoiceLeading::voice (chords, { false, false, true });
     EXPECT_EQ (chords[1].root, 60);
     EXPECT_EQ (chords[0].root, 2147483647);

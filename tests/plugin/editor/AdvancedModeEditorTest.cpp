@@ -184,16 +184,16 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     // Smooth voicing over lane A keeps roots and types and leaves the locked chord as it was.
     auto lockedBefore = *panel().getLanes().getCell (0, 2);
     panel().getLanes().setLength (0, 0, 4.0); // no change: not an undo step
-    const auto specs = [this] {
-        std::vector<ChordSpec> out;
+    const auto choices = [this] {
+        std::vector<ChordChoice> out;
         for (const auto& cell : panel().getLanes().getLane (0))
             out.push_back (cell.chord);
         return out;
     };
-    const auto costBefore = VoiceLeading::evaluate (specs(), {}).cost;
+    const auto costBefore = VoiceLeading::evaluate (choices(), {}).cost;
     chooseFromPopup (0, 0, Popup::smoothVoicing);
     EXPECT_EQ (roots (0), (std::vector<int> { 60, 69, 65 }));
-    EXPECT_LT (VoiceLeading::evaluate (specs(), {}).cost, costBefore);
+    EXPECT_LT (VoiceLeading::evaluate (choices(), {}).cost, costBefore);
     EXPECT_EQ (*panel().getLanes().getCell (0, 2), lockedBefore);
 
     // Undo twice: the voicing and the template go; redo brings the template back.
@@ -818,9 +818,9 @@ struct PlayedChordFixture : public AdvancedFixture
         editor->getPlayedChordWatcher().poll (untilMs, 0);
     }
 
-    std::vector<std::pair<ChordSpec, double>> laneA()
+    std::vector<std::pair<ChordChoice, double>> laneA()
     {
-        std::vector<std::pair<ChordSpec, double>> out;
+        std::vector<std::pair<ChordChoice, double>> out;
         for (const auto& cell : panel().getLanes().getLane (0))
             out.push_back ({ cell.chord, cell.length });
         return out;
@@ -850,7 +850,7 @@ TEST_F (PlayedChordFixture, CaptureAppendsReleasedChordsOnTheBeatGrid)
     hold ({ 60, 67 }, 11000.0, 12000.0);       // two notes: not captured
     hold ({ 57, 60, 64 }, 13000.0, 13040.0);   // A minor, 40 ms: the shortest length, a sixteenth
 
-    const std::vector<std::pair<ChordSpec, double>> expected {
+    const std::vector<std::pair<ChordChoice, double>> expected {
         { { 48, maj, 0, 0 }, 4.0 }, { { 55, seventh, 0, 0 }, 2.0 }, { { 60, maj, 1, 0 }, 0.75 }, { { 57, minor, 0, 0 }, 0.25 }
     };
     EXPECT_EQ (laneA(), expected);
@@ -863,7 +863,7 @@ TEST_F (PlayedChordFixture, CaptureAppendsReleasedChordsOnTheBeatGrid)
     hold ({ 62, 65, 69 }, 20000.0, 21340.0); // D minor, 1340 ms: a half note
     processor->setPlayHead (nullptr);
     ASSERT_EQ (laneA().size(), 5u);
-    EXPECT_EQ (laneA().back(), (std::pair<ChordSpec, double> { { 62, minor, 0, 0 }, 2.0 }));
+    EXPECT_EQ (laneA().back(), (std::pair<ChordChoice, double> { { 62, minor, 0, 0 }, 2.0 }));
 
     // Captured chords are ordinary edits: one undo takes the last away. Switched off, nothing
     // more is added.

@@ -7,7 +7,7 @@ namespace nubo
     One chord as the harmony functions and the progression model see it: what names and voices
     it, without timing. The same numbers the chord state keeps, as plain values.
 */
-struct ChordSpec
+struct ChordChoice
 {
     /** The root as the chord state keeps it (its chord-root number). */
     int root = 0;
@@ -18,11 +18,11 @@ struct ChordSpec
     /** The chord state's octave offset. */
     int octave = 0;
 
-    bool operator== (const ChordSpec& other) const noexcept
+    bool operator== (const ChordChoice& other) const noexcept
     {
         return root == other.root && chordType == other.chordType && inversion == other.inversion && octave == other.octave;
     }
-    bool operator!= (const ChordSpec& other) const noexcept { return ! operator== (other); }
+    bool operator!= (const ChordChoice& other) const noexcept { return ! operator== (other); }
 };
 
 } // namespace nubo

@@ -2,7 +2,7 @@
 
 #include "performance/PitchChordManager.h"
 #include "theory/ChordRecognizer.h"
-#include "theory/ChordSpec.h"
+#include "theory/ChordChoice.h"
 
 #include <optional>
 
@@ -16,14 +16,14 @@ namespace nubo
     0). Shared by every panel that takes a played chord (the analysis name box, Advanced Mode's
     pop-up and capture).
 */
-namespace PlayedChordSpec
+namespace PlayedChordChoice
 {
     /** Empty when the voice gives no tones for the reading. voice's own chord is not changed. */
-    std::optional<ChordSpec> fromReading (PitchChordManager& voice, const ChordReading& reading, int bassPitch);
+    std::optional<ChordChoice> fromReading (PitchChordManager& voice, const ChordReading& reading, int bassPitch);
 
     /** A held length in milliseconds as quarter notes at bpm (120 when 0 or less), rounded to the
         nearest sixteenth, at least a sixteenth. */
     double heldLengthInQuarterNotes (double heldMs, double bpm) noexcept;
-} // namespace PlayedChordSpec
+} // namespace PlayedChordChoice
 
 } // namespace nubo

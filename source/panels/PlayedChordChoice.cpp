@@ -1,14 +1,14 @@
-#include "panels/PlayedChordSpec.h"
+#include "panels/PlayedChordChoice.h"
 
 #include "theory/ChordToneTable.h"
 #include "theory/Define_ChordName.h"
 
 #include <cmath>
 
-namespace nubo::PlayedChordSpec
+namespace nubo::PlayedChordChoice
 {
 
-std::optional<ChordSpec> fromReading (PitchChordManager& voice, const ChordReading& reading, int bassPitch)
+std::optional<ChordChoice> fromReading (PitchChordManager& voice, const ChordReading& reading, int bassPitch)
 {
     if (reading.chordType < 0 || reading.chordType >= ChordToneTable::numEntries)
         return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<ChordSpec> fromReading (PitchChordManager& voice, const ChordReadi
     if (bestRoot < 0)
         return std::nullopt;
 
-    return ChordSpec { bestRoot, reading.chordType, inversion, 0 };
+    return ChordChoice { bestRoot, reading.chordType, inversion, 0 };
 }
 
 double heldLengthInQuarterNotes (double heldMs, double bpm) noexcept
@@ -48,4 +48,4 @@ double heldLengthInQuarterNotes (double heldMs, double bpm) noexcept
     return juce::jmax (0.25, std::round (quarters * 4.0) / 4.0);
 }
 
-} // namespace nubo::PlayedChordSpec
+} // namespace nubo::PlayedChordChoice
