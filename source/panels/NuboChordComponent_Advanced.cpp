@@ -6,6 +6,7 @@
 #include "panels/ChordButton.h"
 #include "panels/PlayedChordChoice.h"
 #include "panels/ProgressionLane.h"
+#include "panels/ProgressionPopup.h"
 #include "panels/ProgressionPopupBuilder.h"
 #include "panels/ProgressionSuggestionStrip.h"
 #include "panels/StepSequencerEditor.h"
@@ -85,6 +86,9 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
     m_suggestions = std::make_unique<ProgressionSuggestionStrip> (*this);
     addAndMakeVisible (*m_suggestions);
 
+    m_progressionPopup = std::make_unique<ProgressionPopup> (*this);
+    addAndMakeVisible (*m_progressionPopup);
+
     m_progressionInfoOctave = std::make_unique<juce::Label>();
     m_progressionInfoInversion = std::make_unique<juce::Label>();
     m_progressionInfoNoteOrder = std::make_unique<juce::Label>();
@@ -137,6 +141,8 @@ NuboChordComponent_Advanced::~NuboChordComponent_Advanced()
     for (auto* slot : { &m_progressionButtonA, &m_progressionButtonB, &m_progressionButtonC, &m_progressionButtonD })
         slot->reset();
 
+    m_progressionPopup.reset();
+
     m_suggestions.reset();
 }
 
@@ -155,6 +161,11 @@ ProgressionLane* NuboChordComponent_Advanced::getLane (int lane) const noexcept
         default:
             return nullptr;
     }
+}
+
+ProgressionPopup& NuboChordComponent_Advanced::getPopup() const noexcept
+{
+    return *static_cast<ProgressionPopup*> (m_progressionPopup.get());
 }
 
 juce::Label* NuboChordComponent_Advanced::infoLabel (int i) const noexcept
@@ -179,6 +190,26 @@ void NuboChordComponent_Advanced::setShownLane (int lane)
 }
 
 //==============================================================================
+void NuboChordComponent_Advanced::stopFreeRunning()
+{
+    if (m_player == nullptr)
+        return;
+
+    m_player->stop();
+
+    // A start the player has not taken yet would overtake this stop: it is sent again once the
+    // start was taken. Otherwise nothing is left to wait for, and the next press of the play
+    // control starts again at once.
+    if (m_startWait > 0 && ! m_player->isRunning())
+    {
+        m_stopAfterStart = true;
+        return;
+    }
+
+    m_startWait = 0;
+    m_stopAfterStart = false;
+}
+
 bool NuboChordComponent_Advanced::isPlaying() const noexcept
 {
     return m_player != nullptr && m_player->isRunning();
@@ -809,8 +840,7 @@ void NuboChordComponent_Advanced::visibilityChanged()
         releasePressed();
 
         // Free-running playback belongs to the panel on show.
-        if (m_player != nullptr)
-            m_player->stop();
+        stopFreeRunning();
 
         stopTimer();
     }
@@ -825,9 +855,7 @@ void NuboChordComponent_Advanced::visibilityChanged()
 void NuboChordComponent_Advanced::fromXMLString (juce::String text)
 {
     releasePressed();
-
-    if (m_player != nullptr)
-        m_player->stop();
+    stopFreeRunning();
 
     NuboChordComponent_Base::fromXMLString (std::move (text));
 }
@@ -915,7 +943,9 @@ void NuboChordComponent_Advanced::layout()
     // Suggestions and the info labels of the pointed cell.
     const int y = CH + L;
     const int infoWidth = juce::jmin (W, (int) (W * 0.4));
-    m_suggestions->setBounds (0, y, W - infoWidth, S);
+    const int menuWidth = juce::jmin (S, W - infoWidth);
+    m_suggestions->setBounds (0, y, W - infoWidth - menuWidth, S);
+    m_progressionPopup->setBounds (W - infoWidth - menuWidth, y, menuWidth, S);
     const int x0 = W - infoWidth;
     const int widths[] = { infoWidth / 4, infoWidth * 3 / 8, infoWidth - infoWidth / 4 - infoWidth * 3 / 8 };
     const auto& font = FontManager::getFont (FontManager::MIG1BT, juce::jmax (7, juce::jmin (36, (int) (S * 0.5))), juce::Font::bold, 0.0f);

@@ -14,14 +14,15 @@ namespace nubo
 
 class ProgressionLane;
 class ProgressionPlayer;
+class ProgressionPopup;
 class ProgressionSuggestionStrip;
 
 /**
     Advanced Mode: the progression builder. The settings block and four chord buttons above, as
     in Default Mode, to point at and hear any chord; below them the four progression lanes A … D
-    (the base's progression-button slots), a strip of next-chord suggestions with the info labels
-    of the pointed cell (octave, inversion, note order), and the piano roll or the step editor
-    along the bottom.
+    (the base's progression-button slots), a strip of next-chord suggestions, the progression
+    pop-up's menu button and the info labels of the pointed cell (octave, inversion, note order),
+    and the piano roll or the step editor along the bottom.
 
     The chord pointed at in the chord buttons goes into a lane by a click on the lane's empty cell
     or through the pop-up; the pop-up edits cells and lanes with undo and redo (also Ctrl/Cmd+Z,
@@ -40,6 +41,8 @@ public:
     const ProgressionLanes& getLanes() const noexcept { return m_lanes; }
     ProgressionLane* getLane (int lane) const noexcept;
     ProgressionSuggestionStrip& getSuggestionStrip() const noexcept { return *m_suggestions; }
+    /** The progression pop-up (the base's pop-up slot). */
+    ProgressionPopup& getPopup() const noexcept;
 
     /** Edits the processor's progressions and plays them through its player from now on (the
         panel's own progressions, without playback, until then). */
@@ -152,6 +155,8 @@ public:
 
 private:
     void timerCallback() override { followPlayback(); }
+    /** Stops free-running playback (an armed progression keeps following the host). */
+    void stopFreeRunning();
     void updateFollowing();
     void layout();
     void lanesChanged (int lane);

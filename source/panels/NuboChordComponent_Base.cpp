@@ -293,9 +293,11 @@ juce::Array<NuboChordComponent_Base::_nuboChord_ChildComponent_Base*> NuboChordC
     add (m_noteOrder.get());
     add (dynamic_cast<_nuboChord_ChildComponent_Base*> (m_stepSequencer.get()));
 
-    for (auto* progressionChild : { m_progressionButtonA.get(), m_progressionButtonB.get(), m_progressionButtonC.get(),
-                                    m_progressionButtonD.get(), m_progressionPopup.get() })
-        add (dynamic_cast<_nuboChord_ChildComponent_Base*> (progressionChild));
+    for (auto* progressionButton : { m_progressionButtonA.get(), m_progressionButtonB.get(), m_progressionButtonC.get(),
+                                     m_progressionButtonD.get() })
+        add (dynamic_cast<_nuboChord_ChildComponent_Base*> (progressionButton));
+
+    add (dynamic_cast<_nuboChord_ChildComponent_Base*> (m_progressionPopup.get()));
 
     add (dynamic_cast<_nuboChord_ChildComponent_Base*> (_getPitchNameButton()));
     return children;
@@ -392,19 +394,19 @@ juce::Component* NuboChordComponent_Base::_getStepSequencerComp() const noexcept
 {
     return m_stepSequencer.get();
 }
-juce::Component* NuboChordComponent_Base::_getProgressionChordButton_A() const noexcept
+RouletteButton* NuboChordComponent_Base::_getProgressionChordButton_A() const noexcept
 {
     return m_progressionButtonA.get();
 }
-juce::Component* NuboChordComponent_Base::_getProgressionChordButton_B() const noexcept
+RouletteButton* NuboChordComponent_Base::_getProgressionChordButton_B() const noexcept
 {
     return m_progressionButtonB.get();
 }
-juce::Component* NuboChordComponent_Base::_getProgressionChordButton_C() const noexcept
+RouletteButton* NuboChordComponent_Base::_getProgressionChordButton_C() const noexcept
 {
     return m_progressionButtonC.get();
 }
-juce::Component* NuboChordComponent_Base::_getProgressionChordButton_D() const noexcept
+RouletteButton* NuboChordComponent_Base::_getProgressionChordButton_D() const noexcept
 {
     return m_progressionButtonD.get();
 }

@@ -150,10 +150,10 @@ public:
     virtual juce::Component* _getStepSequencerComp() const noexcept;
     /** The progression lanes A … D, their pop-up and the info labels of the pointed chord (only
         the Advanced Mode panel fills these slots). */
-    virtual juce::Component* _getProgressionChordButton_A() const noexcept;
-    virtual juce::Component* _getProgressionChordButton_B() const noexcept;
-    virtual juce::Component* _getProgressionChordButton_C() const noexcept;
-    virtual juce::Component* _getProgressionChordButton_D() const noexcept;
+    virtual RouletteButton* _getProgressionChordButton_A() const noexcept;
+    virtual RouletteButton* _getProgressionChordButton_B() const noexcept;
+    virtual RouletteButton* _getProgressionChordButton_C() const noexcept;
+    virtual RouletteButton* _getProgressionChordButton_D() const noexcept;
     virtual juce::Label* _getProgressionChordButton_Info_Octave() const noexcept;
     virtual juce::Label* _getProgressionChordButton_Info_Inversion() const noexcept;
     virtual juce::Label* _getProgressionChordButton_Info_NoteOrder() const noexcept;
@@ -246,10 +246,10 @@ protected:
     std::unique_ptr<_nuboChord_MidiChannelButton> m_midiChannel;
     std::unique_ptr<_nuboChord_PitchNameRouleButton> m_pitchNameRoule;
     std::unique_ptr<_nuboChord_NoteOrderReplaceButton> m_noteOrder;
-    std::unique_ptr<juce::Component> m_progressionButtonA;
-    std::unique_ptr<juce::Component> m_progressionButtonB;
-    std::unique_ptr<juce::Component> m_progressionButtonC;
-    std::unique_ptr<juce::Component> m_progressionButtonD;
+    std::unique_ptr<RouletteButton> m_progressionButtonA;
+    std::unique_ptr<RouletteButton> m_progressionButtonB;
+    std::unique_ptr<RouletteButton> m_progressionButtonC;
+    std::unique_ptr<RouletteButton> m_progressionButtonD;
     std::unique_ptr<juce::Component> m_progressionPopup;
     std::unique_ptr<juce::Label> m_progressionInfoOctave;
     std::unique_ptr<juce::Label> m_progressionInfoInversion;

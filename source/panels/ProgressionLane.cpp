@@ -2,7 +2,7 @@
 
 #include "common/Utf8Text.h"
 #include "panels/NuboChordComponent_Advanced.h"
-#include "panels/ProgressionPopupBuilder.h"
+#include "panels/ProgressionPopup.h"
 #include "theory/Define_ChordName.h"
 #include "widgets/FontManager.h"
 
@@ -45,23 +45,19 @@ namespace
 } // namespace
 
 ProgressionLane::ProgressionLane (NuboChordComponent_Advanced& panel, int lane)
-    : m_panel (panel)
+    : RouletteButton ({}, 1, ROULETTE_TYPE_HORIZONTAL)
+    , m_panel (panel)
     , m_lane (lane)
-    , m_popupLook (std::make_unique<_PopUpMenu_LookAndFeel_ByLanguage>())
 {
     m_owner = &panel;
     setOpaque (true);
     setRepaintsOnMouseActivity (false);
 
-    m_menuShower = [this] (juce::PopupMenu menu, std::function<void (int)> apply) {
-        menu.setLookAndFeel (m_popupLook.get());
-        juce::Component::SafePointer<ProgressionLane> safe (this);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
-                            [safe, apply = std::move (apply)] (int result) {
-                                if (safe != nullptr)
-                                    apply (result);
-                            });
-    };
+    // The roulette's faces and cells are not used: the lane paints from its own image.
+    m_normalFace.setImageSize (1, 1, false);
+    m_darkFace.setImageSize (1, 1, false);
+    ProgressionLane::_createButtonComponent();
+    updateWindow();
 }
 
 ProgressionLane::~ProgressionLane() = default;
@@ -87,13 +83,75 @@ int ProgressionLane::getVisibleCellCount() const noexcept
 
 void ProgressionLane::scrollBy (int cells)
 {
-    const int first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_first + cells);
+    const int first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_startIndex + cells);
 
-    if (first == m_first)
+    if (first == m_startIndex)
         return;
 
-    m_first = first;
+    setFirstShownCell (first);
     contentChanged();
+}
+
+void ProgressionLane::setFirstShownCell (int first)
+{
+    if (first == m_startIndex)
+        return;
+
+    m_startIndex = first;
+    _notify (&RouletteButton_Listener::onChangeCurrentIndex);
+}
+
+//==============================================================================
+void ProgressionLane::_createRouletButonInfo()
+{
+    const juce::ScopedLock sl (m_lock);
+    _retireButtonInfos();
+
+    for (int i = 0; i < m_names.size(); ++i)
+    {
+        auto* info = m_infos.add (new One_RouletButton_Info());
+        info->m_index = i;
+        info->m_name = m_names[i];
+        info->m_owner = this;
+    }
+}
+
+void ProgressionLane::_createButtonComponent()
+{
+    const juce::ScopedLock sl (m_lock);
+
+    for (auto* button : m_buttons)
+    {
+        button->setRouletButtonInfo (nullptr);
+        removeChildComponent (button);
+    }
+
+    m_buttons.clear();
+}
+
+void ProgressionLane::_applyButtonInfoChange()
+{
+    contentChanged();
+}
+
+void ProgressionLane::updateWindow()
+{
+    const auto& lanes = m_panel.getLanes();
+    juce::StringArray names;
+
+    for (int i = 0; i < lanes.size (m_lane); ++i)
+        if (const auto* cell = lanes.getCell (m_lane, i))
+            names.add (cell->rest ? restText() : m_panel.cellChordName (*cell));
+
+    const juce::ScopedLock sl (m_lock);
+
+    if (names != m_names || m_infos.size() != m_names.size())
+    {
+        m_names = std::move (names);
+        _createRouletButonInfo();
+    }
+
+    m_visibleNum = m_maxVisibleNum = getVisibleCellCount();
 }
 
 juce::Rectangle<int> ProgressionLane::getCellBounds (int index) const noexcept
@@ -106,7 +164,7 @@ juce::Rectangle<int> ProgressionLane::getCellBounds (int index) const noexcept
     const int x0 = getLetterBounds().getRight() + 1;
     const int available = juce::jmax (0, getWidth() - x0);
     const int count = getVisibleCellCount();
-    const int slot = index - m_first;
+    const int slot = index - m_startIndex;
 
     if (slot < 0 || slot >= count)
         return {};
@@ -126,7 +184,7 @@ ProgressionLane::Target ProgressionLane::findTargetAt (juce::Point<int> position
 
     const int size = m_panel.getLanes().size (m_lane);
 
-    for (int i = m_first; i <= size; ++i)
+    for (int i = m_startIndex; i <= size; ++i)
         if (getCellBounds (i).expanded (1).contains (position))
             return { i < size ? Part::cell : Part::emptyCell, i };
 
@@ -139,8 +197,9 @@ void ProgressionLane::contentChanged()
     // A lane that grew shows its end (where the chord went); the offset stays inside the lane.
     const int size = m_panel.getLanes().size (m_lane);
     const int maxFirst = juce::jmax (0, getSlotCount() - getVisibleCellCount());
-    m_first = juce::jlimit (0, maxFirst, size > m_lastSize ? maxFirst : m_first);
+    setFirstShownCell (juce::jlimit (0, maxFirst, size > m_lastSize ? maxFirst : m_startIndex));
     m_lastSize = size;
+    updateWindow();
     m_content.markStale();
     repaint();
 }
@@ -156,7 +215,7 @@ void ProgressionLane::setLitCell (int index)
     // The lit cell is brought into view.
     if (index >= 0 && getCellBounds (index).isEmpty() && index < getSlotCount())
     {
-        scrollBy (index < m_first ? index - m_first : index - (m_first + getVisibleCellCount() - 1));
+        scrollBy (index < m_startIndex ? index - m_startIndex : index - (m_startIndex + getVisibleCellCount() - 1));
         return;
     }
 
@@ -166,7 +225,8 @@ void ProgressionLane::setLitCell (int index)
 
 void ProgressionLane::resized()
 {
-    m_first = juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_first);
+    setFirstShownCell (juce::jlimit (0, juce::jmax (0, getSlotCount() - getVisibleCellCount()), m_startIndex));
+    updateWindow();
     m_content.markStale();
 }
 
@@ -212,7 +272,7 @@ void ProgressionLane::paintContent (juce::Graphics& g)
 
     const int size = m_panel.getLanes().size (m_lane);
 
-    for (int i = m_first; i < size; ++i)
+    for (int i = m_startIndex; i < size; ++i)
         paintCell (g, i, getCellBounds (i));
 
     // Marks at the ends of a scrolled lane: more cells that way.
@@ -220,7 +280,7 @@ void ProgressionLane::paintContent (juce::Graphics& g)
     const float markHeight = (float) getHeight() * 0.3f;
     const float markY = (float) getHeight() * 0.5f;
 
-    if (m_first > 0)
+    if (m_startIndex > 0)
     {
         const float x = (float) letter.getRight() + 1.0f;
         juce::Path mark;
@@ -228,7 +288,7 @@ void ProgressionLane::paintContent (juce::Graphics& g)
         g.fillPath (mark);
     }
 
-    if (m_first + getVisibleCellCount() < getSlotCount())
+    if (m_startIndex + getVisibleCellCount() < getSlotCount())
     {
         const float x = (float) getWidth() - 1.0f;
         juce::Path mark;
@@ -346,11 +406,7 @@ void ProgressionLane::mouseExit (const juce::MouseEvent&)
 
 void ProgressionLane::showMenu (int index)
 {
-    if (! m_menuShower)
-        return;
-
-    m_menuShower (ProgressionPopupBuilder::build (m_panel.getLanes(), m_lane, index, Define_ChordName::m_laguageMode, m_panel.getPlayedCell().has_value()),
-                  [this, index] (int result) { m_panel.applyMenuItem (m_lane, index, result); });
+    m_panel.getPopup().showFor (m_lane, index);
 }
 
 void ProgressionLane::mouseDown (const juce::MouseEvent& e)

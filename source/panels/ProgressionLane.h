@@ -3,8 +3,6 @@
 #include "panels/NuboChordComponent_Base.h"
 #include "widgets/CachedContentImage.h"
 
-#include <functional>
-
 namespace nubo
 {
 
@@ -23,11 +21,15 @@ class NuboChordComponent_Advanced;
     turns its root (primary key held) or its inversion (secondary key held), and without a key
     scrolls a lane too long to show whole.
 
+    A roulette of the lane's chords: one record per cell, named as the cell shows its chord, the
+    start index is the first cell on show and the visible count how many cells fit; the lane paints
+    and hit-tests its cells itself rather than through cell components.
+
     The letter and cells are painted into an image that is painted again only after the lane's
     cells, the language, the key or the size changed; the pointed-at and lit cells are painted
     over it.
 */
-class ProgressionLane final : public juce::Component
+class ProgressionLane final : public RouletteButton
     , public NuboChordComponent_Base::_nuboChord_ChildComponent_Base
 {
 public:
@@ -64,7 +66,7 @@ public:
     /** The cells and the empty cell after them. */
     int getSlotCount() const noexcept;
     /** The first cell on show. */
-    int getFirstShownCell() const noexcept { return m_first; }
+    int getFirstShownCell() const noexcept { return m_startIndex; }
     /** Scrolls by a number of cells (limited to the lane). */
     void scrollBy (int cells);
 
@@ -74,10 +76,6 @@ public:
     /** The cell lit as playing (-1: none); repaints only the cells whose light changed. */
     void setLitCell (int index);
     int getLitCell() const noexcept { return m_lit; }
-
-    /** Replaces how menus are shown (tests record them instead of opening them). */
-    using MenuShower = std::function<void (juce::PopupMenu, std::function<void (int)>)>;
-    void setMenuShower (MenuShower shower) { m_menuShower = std::move (shower); }
 
     /** Pixels of horizontal drag before a press becomes a move. */
     static constexpr int dragSlop = 6;
@@ -92,7 +90,16 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    /** One record per cell, named as the cell shows its chord ("Am7", "Rest"). */
+    void _createRouletButonInfo() override;
+    /** None: the lane paints and hit-tests its cells itself. */
+    void _createButtonComponent() override;
+    void _applyButtonInfoChange() override;
+
 private:
+    /** The roulette's window follows the lane: how many cells fit, and the first on show. */
+    void updateWindow();
+    void setFirstShownCell (int first);
     void paintContent (juce::Graphics& g);
     void paintCell (juce::Graphics& g, int index, juce::Rectangle<int> area);
     void setHover (const Target& target);
@@ -103,8 +110,6 @@ private:
     const int m_lane;
 
     CachedContentImage m_content;
-    std::unique_ptr<juce::LookAndFeel> m_popupLook;
-    MenuShower m_menuShower;
 
     Target m_hover;
     Target m_pressed;
@@ -112,7 +117,6 @@ private:
     bool m_moving = false;
     bool m_exported = false;
     int m_lit = -1;
-    int m_first = 0;
     int m_lastSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionLane)

@@ -1,6 +1,7 @@
 #include "panels/ChordButton.h"
 #include "panels/NuboChordComponent_Advanced.h"
 #include "panels/ProgressionLane.h"
+#include "panels/ProgressionPopup.h"
 #include "panels/ProgressionPopupBuilder.h"
 #include "panels/ProgressionSuggestionStrip.h"
 #include "plugin/editor/EditorTestSupport.h"
@@ -30,7 +31,7 @@ struct AdvancedFixture : public ::testing::Test
     std::unique_ptr<NuboChord2AudioProcessorEditor> editor =
         std::make_unique<NuboChord2AudioProcessorEditor> (*processor, settings.folder);
 
-    // The last menu a lane opened, recorded instead of shown.
+    // The last menu the progression pop-up opened, recorded instead of shown.
     juce::PopupMenu lastMenu;
     std::function<void (int)> applyMenu;
 
@@ -38,11 +39,10 @@ struct AdvancedFixture : public ::testing::Test
     {
         top().switchToMode (Mode::advancedMode);
 
-        for (int i = 0; i < 4; ++i)
-            lane (i).setMenuShower ([this] (juce::PopupMenu menu, std::function<void (int)> apply) {
-                lastMenu = std::move (menu);
-                applyMenu = std::move (apply);
-            });
+        panel().getPopup().setMenuShower ([this] (juce::PopupMenu menu, std::function<void (int)> apply) {
+            lastMenu = std::move (menu);
+            applyMenu = std::move (apply);
+        });
     }
 
     void TearDown() override
@@ -119,6 +119,9 @@ TEST_F (AdvancedFixture, IconShowsThePanelWithItsProgressionSlots)
 
     EXPECT_EQ (panel()._getProgressionChordButton_A(), &lane (0));
     EXPECT_EQ (panel()._getProgressionChordButton_D(), &lane (3));
+    EXPECT_EQ (panel()._getProgressionChordButton_Popup(), &panel().getPopup());
+    EXPECT_EQ (panel().getPopup().getNotificationTextComponent(), &top().getNotificationText());
+    EXPECT_TRUE (panel().getPopup().isVisible());
     EXPECT_NE (panel()._getProgressionChordButton_Info_Octave(), nullptr);
     EXPECT_NE (panel()._getProgressionChordButton_Info_Inversion(), nullptr);
     EXPECT_NE (panel()._getProgressionChordButton_Info_NoteOrder(), nullptr);
@@ -230,6 +233,46 @@ TEST_F (AdvancedFixture, ChordsGoIntoALaneAndThePopupEditsThem)
     EXPECT_EQ (roots (3), (std::vector<int> { 62, 71, 67 }));
     chooseFromPopup (3, 0, Popup::clearLane);
     EXPECT_EQ (panel().getLanes().size (3), 0);
+}
+
+TEST_F (AdvancedFixture, TheMenuButtonOpensThePopupOnThePointedCellOrTheLaneOnShow)
+{
+    auto& popup = panel().getPopup();
+    ASSERT_FALSE (popup.getBounds().isEmpty());
+    EXPECT_FALSE (popup.getBounds().intersects (panel().getSuggestionStrip().getBounds()));
+    EXPECT_FALSE (popup.getBounds().intersects (panel()._getProgressionChordButton_Info_Octave()->getBounds()));
+
+    const auto pressButton = [&] {
+        applyMenu = nullptr;
+        click (popup, centreOf (popup.getLocalBounds()));
+        return applyMenu != nullptr;
+    };
+
+    // Nothing pointed at: the lane on show as a whole (its menu has no cell items).
+    panel().setShownLane (2);
+    ASSERT_TRUE (pressButton());
+    EXPECT_FALSE (menuHasItem (lastMenu, Popup::removeCell));
+    EXPECT_TRUE (menuHasItem (lastMenu, Popup::templateBase));
+    applyMenu (Popup::templateBase);
+    EXPECT_EQ (panel().getLanes().size (2), (int) ProgressionTemplates::build (0, panel().getMainKey()).size());
+    EXPECT_EQ (panel().getLanes().size (0), 0);
+
+    // A pointed cell: the menu edits that cell.
+    lane (2).mouseMove (cellEvent (lane (2), {}, centreOf (lane (2).getCellBounds (1))));
+    ASSERT_EQ (panel().getPointedIndex(), 1);
+    popup.mouseEnter (cellEvent (popup));
+    EXPECT_EQ (newestPost(), "Menu : C2");
+    ASSERT_TRUE (pressButton());
+    EXPECT_TRUE (menuHasItem (lastMenu, Popup::removeCell));
+    const auto second = *panel().getLanes().getCell (2, 2);
+    applyMenu (Popup::removeCell);
+    EXPECT_EQ (*panel().getLanes().getCell (2, 1), second);
+
+    // A release away from the button opens nothing.
+    applyMenu = nullptr;
+    popup.mouseDown (cellEvent (popup));
+    popup.mouseUp (cellEvent (popup, leftButton, { -5.0f, -5.0f }));
+    EXPECT_TRUE (applyMenu == nullptr);
 }
 
 TEST_F (AdvancedFixture, CellsMoveByDragAndTurnWithTheWheel)
@@ -376,16 +419,17 @@ TEST_F (AdvancedFixture, LayoutAtEverySize)
     struct Case
     {
         int w, h;
-        juce::Rectangle<int> laneA, suggestions, keyboard;
+        juce::Rectangle<int> laneA, suggestions, menuButton, keyboard;
     };
 
-    for (const auto& c : { Case { 647, 369, { 0, 148, 647, 36 }, { 0, 292, 389, 33 }, { 0, 325, 647, 44 } },
-                           Case { 400, 216, { 0, 87, 400, 21 }, { 0, 172, 240, 19 }, { 0, 191, 400, 25 } },
-                           Case { 1600, 957, { 0, 383, 1600, 93 }, { 0, 757, 960, 86 }, { 0, 843, 1600, 114 } } })
+    for (const auto& c : { Case { 647, 369, { 0, 148, 647, 36 }, { 0, 292, 356, 33 }, { 356, 292, 33, 33 }, { 0, 325, 647, 44 } },
+                           Case { 400, 216, { 0, 87, 400, 21 }, { 0, 172, 221, 19 }, { 221, 172, 19, 19 }, { 0, 191, 400, 25 } },
+                           Case { 1600, 957, { 0, 383, 1600, 93 }, { 0, 757, 874, 86 }, { 874, 757, 86, 86 }, { 0, 843, 1600, 114 } } })
     {
         panel().setBounds (0, 30, c.w, c.h);
         EXPECT_EQ (lane (0).getBounds(), c.laneA) << c.w;
         EXPECT_EQ (panel().getSuggestionStrip().getBounds(), c.suggestions) << c.w;
+        EXPECT_EQ (panel().getPopup().getBounds(), c.menuButton) << c.w;
         EXPECT_EQ (panel()._getPitchNameButton()->getBounds(), c.keyboard) << c.w;
 
         // The strip's switches side by side inside it, each wide enough for its label, and room
@@ -402,7 +446,8 @@ TEST_F (AdvancedFixture, LayoutAtEverySize)
         EXPECT_EQ (strip.findTargetAt (switches[3].getCentre()).part, ProgressionSuggestionStrip::Part::capture);
 
         juce::Array<juce::Component*> parts { panel()._getChordButton_B(), panel()._getChordButton_A(), &lane (0), &lane (1), &lane (2),
-                                              &lane (3), &panel().getSuggestionStrip(), panel()._getProgressionChordButton_Info_NoteOrder(),
+                                              &lane (3), &panel().getSuggestionStrip(), &panel().getPopup(),
+                                              panel()._getProgressionChordButton_Info_Octave(), panel()._getProgressionChordButton_Info_NoteOrder(),
                                               panel()._getPitchNameButton() };
 
         for (auto* p : parts)
@@ -453,6 +498,45 @@ TEST (AdvancedModeState, ChordStateIsSavedAndRestoredWithTheEditorOpenOrClosed)
     auto& panel = *asEditor (editor.get()).getTopComponent().getPanel (Mode::advancedMode);
     EXPECT_EQ (panel.getChordRootPitchNum(), 65);
     EXPECT_EQ (currentEntryName (*panel._getCurrentOctaveButton()), "-1");
+}
+
+TEST (AdvancedModeState, FreeRunningPlaybackEndsOnARestoreAndWhenTheEditorCloses)
+{
+    ScratchSettingsFolder settings;
+    auto processor = startedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
+    auto& top = asEditor (created.get()).getTopComponent();
+    top.switchToMode (Mode::advancedMode);
+    auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*top.getPanel (Mode::advancedMode));
+    ProgressionCell am;
+    am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
+    panel.getLanes().insert (0, 0, am);
+    const auto block = saveState (*processor);
+    runBlock (*processor);
+
+    const Lines chordOn { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" };
+    const Lines chordOff { "note-off A3 vel 0 ch 1", "note-off C4 vel 0 ch 1", "note-off E4 vel 0 ch 1" };
+    auto& strip = panel.getSuggestionStrip();
+    const auto play = [&] {
+        strip.mouseDown (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
+        strip.mouseUp (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
+        return withoutTimes (runBlock (*processor));
+    };
+
+    // A host restore with the editor open: the chord ends, nothing plays on, the lane is back.
+    ASSERT_EQ (play(), chordOn);
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
+    EXPECT_TRUE (runBlock (*processor).empty());
+    EXPECT_FALSE (panel.isPlaying());
+    EXPECT_EQ (panel.getLanes().size (0), 1);
+
+    // Closing the editor ends it too.
+    ASSERT_EQ (play(), chordOn);
+    created.reset();
+    dispatchPendingMessages();
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
+    EXPECT_TRUE (runBlock (*processor).empty());
 }
 
 } // namespace
@@ -555,6 +639,27 @@ TEST_F (AdvancedFixture, DraggingALanesLetterExportsItAsAMidiFileWithChordMarker
 
     EXPECT_EQ (markers, (juce::StringArray { "Amin", "FMaj" }));
     EXPECT_EQ (noteOns, 6);
+
+    // With Studio One clips chosen the same drag hands over a clip of the same notes.
+    panel().setExportType (PitchChordManager::EXPORT_FILEMODE_STUDIOONE);
+    dragged = juce::File();
+    a.mouseDown (cellEvent (a, leftButton, from));
+    a.mouseDrag (cellEvent (a, leftButton, from + juce::Point<float> (0.0f, 30.0f), from));
+    a.mouseUp (cellEvent (a, leftButton, from + juce::Point<float> (0.0f, 30.0f), from));
+    ASSERT_TRUE (dragged.existsAsFile());
+    EXPECT_EQ (dragged.getFileExtension(), ".music");
+    const auto clip = juce::parseXML (dragged);
+    dragged.deleteFile();
+    ASSERT_NE (clip, nullptr);
+    EXPECT_EQ (clip->getTagName(), "MusicPerformance");
+    int clipNotes = 0;
+    std::function<void (const juce::XmlElement&)> countNotes = [&] (const juce::XmlElement& e) {
+        clipNotes += e.hasTagName ("NoteEvent") ? 1 : 0;
+        for (auto* child : e.getChildIterator())
+            countNotes (*child);
+    };
+    countNotes (*clip);
+    EXPECT_EQ (clipNotes, 6);
 
     // An empty lane exports nothing.
     dragged = juce::File();
@@ -753,10 +858,19 @@ TEST_F (AdvancedFixture, ALongLaneScrollsInsteadOfSqueezing)
     EXPECT_TRUE (a.getCellBounds (0).isEmpty());
     EXPECT_EQ (a.findTargetAt (a.getCellBounds (16).getCentre()).part, ProgressionLane::Part::emptyCell);
 
+    // As a roulette: one record per chord, the window starting at the first cell on show.
+    ASSERT_EQ (a.getButtonInfos().size(), 16);
+    EXPECT_EQ (a.getButtonInfos()[13]->m_name, panel().cellChordName (*lanes.getCell (0, 13)));
+    EXPECT_EQ (a.getButtonInfos()[0]->m_name, "CMaj");
+    EXPECT_EQ (a.getCurrentStartIndex(), a.getFirstShownCell());
+    EXPECT_EQ (a.getVisibleNum(), shown);
+    EXPECT_TRUE (a.getButtonComponents().isEmpty());
+
     // The wheel without a modifier scrolls back to the start.
     for (int i = 0; i < 20; ++i)
         a.mouseWheelMove (cellEvent (a, {}, centreOf (a.getCellBounds (a.getFirstShownCell()))), wheel (1.0f));
     EXPECT_EQ (a.getFirstShownCell(), 0);
+    EXPECT_EQ (a.getCurrentStartIndex(), 0);
     EXPECT_FALSE (a.getCellBounds (0).isEmpty());
     EXPECT_EQ (a.findTargetAt (a.getCellBounds (0).getCentre()), (ProgressionLane::Target { ProgressionLane::Part::cell, 0 }));
     EXPECT_EQ (lanes.getCell (0, 0)->chord.root, 60);
