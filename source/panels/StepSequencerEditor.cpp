@@ -388,7 +388,9 @@ const juce::Image& StepSequencerEditor::faceFor (const juce::String& typeName, i
 
     if (face.isNull())
     {
-        face = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
+        // Cleared: the face's gradient is not opaque everywhere, and what shows through must not be
+        // whatever the memory held before.
+        face = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), true);
         juce::Graphics g (face);
         paintFace (g, face.getBounds(), colour);
     }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -467,6 +469,48 @@ TEST (StepSequencerEditor, HidingThePanelStopsItsPattern)
 
 // The picture changes only where it should: an edit repaints from the pattern, the language of
 // the labels follows the switch.
+/** Fills and frees blocks of every size around bytes, so that images allocated next without
+    clearing are likely to start with 0xff bytes rather than fresh zeros. */
+void leaveGarbageInFreedMemory (size_t bytes)
+{
+    std::vector<void*> blocks;
+
+    for (size_t size = bytes / 2; size <= bytes * 2; size += 16)
+        if (auto* block = std::malloc (size))
+        {
+            std::memset (block, 0xff, size);
+            blocks.push_back (block);
+        }
+
+    for (auto* block : blocks)
+        std::free (block);
+}
+
+TEST (StepSequencerEditor, StepFacesDoNotShowWhatTheMemoryHeldBefore)
+{
+    DefaultRig rig;
+    auto& editor = rig.editor();
+    rig.panel->toggleStepSequencerMode();
+    const auto first = snapshot (editor);
+
+    // A new size draws the faces again into new images, made over memory full of garbage.
+    const auto bounds = editor.getBounds();
+    editor.setBounds (bounds.withWidth (bounds.getWidth() - 8));
+    const auto cell = editor.getStepBounds (0);
+    leaveGarbageInFreedMemory ((size_t) (cell.getWidth() * cell.getHeight() * 4));
+    snapshot (editor);
+    editor.setBounds (bounds);
+    leaveGarbageInFreedMemory ((size_t) (cell.getWidth() * cell.getHeight() * 4));
+    const auto second = snapshot (editor);
+
+    int differing = 0;
+    for (int y = 0; y < first.getHeight(); ++y)
+        for (int x = 0; x < first.getWidth(); ++x)
+            differing += first.getPixelAt (x, y) != second.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (StepSequencerEditor, EditsAndLanguageSwitchesRedrawTheImage)
 {
     DefaultRig rig;
