@@ -3,6 +3,10 @@
 #include "widgets/Figures.h"
 #include "widgets/GraphicsDraw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace nubo
 {
 
@@ -30,6 +34,7 @@ void DrawableImage_Bass::_createImage()
     m_image = std::make_unique<juce::Image> (format, juce::jmax (1, m_imageBounds.getWidth()),
                                              juce::jmax (1, m_imageBounds.getHeight()), false);
     m_contentUndefined = true;
+    ++m_contentGeneration;
 }
 
 void DrawableImage_Bass::prepareImage()
@@ -42,6 +47,7 @@ void DrawableImage_Bass::prepareImage()
     m_contentUndefined = false;
     _drawInImage();
     m_redraw = false;
+    ++m_contentGeneration;
 }
 
 void DrawableImage_Bass::prepareIfNeeded()
@@ -141,14 +147,144 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
     g.drawImageTransformed (*m_image, getAffineTransform().translated ((float) x, (float) y), fillAlphaWithCurrentBrush);
 }
 
+namespace
+{
+    bool scaledCopiesEnabled = true;
+
+    using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
+
+    // The software renderer keeps its transform, clip and resampling quality to itself; this reads
+    // them through the protected state stack.
+    struct SoftwareRendererState final : juce::LowLevelGraphicsSoftwareRenderer
+    {
+        static const SoftwareState* of (juce::Graphics& g)
+        {
+            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+            return renderer != nullptr ? &*(renderer->*(&SoftwareRendererState::stack)) : nullptr;
+        }
+    };
+
+    /** The clip within one pixel around the area, relative to the area's top left less (1, 1),
+        when a copy resampled under that clip gives, blitted, the pixels a resampled draw through g
+        would: g translates by whole pixels only, resamples with the default (bilinear) filter and
+        paints all of the area. Nothing otherwise.
+
+        The renderer resamples run by run, and where the clip's edges meet the image's edges
+        shifts the runs' subpixel steps, so the copy is made under the same clip edges. */
+    std::optional<juce::RectangleList<int>> clipAroundArea (juce::Graphics& g, juce::Rectangle<int> area)
+    {
+        const auto* state = SoftwareRendererState::of (g);
+
+        if (state == nullptr || ! state->transform.isOnlyTranslated || state->interpolationQuality == juce::Graphics::lowResamplingQuality)
+            return {};
+
+        const auto* clip = dynamic_cast<const RectangleListClip*> (state->clip.get());
+        const auto device = area + state->transform.offset;
+
+        if (clip == nullptr || ! clip->clip.containsRectangle (device))
+            return {};
+
+        juce::RectangleList<int> around (clip->clip);
+        around.clipTo (device.expanded (1));
+        around.offsetAll (1 - device.getX(), 1 - device.getY());
+        return around;
+    }
+
+    bool sameRectangles (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+    {
+        if (a.getNumRectangles() != b.getNumRectangles())
+            return false;
+
+        for (int i = 0; i < a.getNumRectangles(); ++i)
+            if (a.getRectangle (i) != b.getRectangle (i))
+                return false;
+
+        return true;
+    }
+
+    // The renderer blits instead of resampling when a scale is this close to 1.
+    bool isNearlyUnscaled (float sx, float sy)
+    {
+        return std::abs (sx - 1.0f) < 0.002f && std::abs (sy - 1.0f) < 0.002f;
+    }
+} // namespace
+
+void DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (bool enabled) noexcept
+{
+    scaledCopiesEnabled = enabled;
+}
+
+bool DrawabaleImage_MatrixAffine_Base::areScaledCopiesEnabled() noexcept
+{
+    return scaledCopiesEnabled;
+}
+
+std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexcept
+{
+    std::size_t bytes = 0;
+
+    for (const auto& copy : m_scaledCopies)
+        bytes += (std::size_t) copy.image.getWidth() * (std::size_t) copy.image.getHeight() * 4u;
+
+    return bytes;
+}
+
+const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (int width, int height, float sx, float sy,
+                                                                  const juce::RectangleList<int>& clipAround)
+{
+    if (m_scaledCopiesGeneration != getContentGeneration())
+    {
+        m_scaledCopies.clear();
+        m_scaledCopiesGeneration = getContentGeneration();
+    }
+
+    for (auto it = m_scaledCopies.begin(); it != m_scaledCopies.end(); ++it)
+    {
+        if (it->image.getWidth() == width && it->image.getHeight() == height && sameRectangles (it->clipAround, clipAround))
+        {
+            std::rotate (m_scaledCopies.begin(), it, it + 1);
+            return m_scaledCopies.front().image;
+        }
+    }
+
+    if ((int) m_scaledCopies.size() >= maxScaledCopies)
+        m_scaledCopies.pop_back();
+
+    // Resampled onto transparent black, each pixel is exactly what the direct draw blends, so
+    // blending the copy gives the same result. Made one pixel larger all round, under the clip
+    // found there, with the area at (1, 1).
+    juce::Image framed (juce::Image::ARGB, width + 2, height + 2, true);
+    {
+        juce::Graphics g (framed);
+        g.reduceClipRegion (clipAround);
+        g.drawImageTransformed (*m_image, juce::AffineTransform::scale (sx, sy).translated (1.0f, 1.0f), false);
+    }
+
+    m_scaledCopies.insert (m_scaledCopies.begin(), { framed.getClippedImage ({ 1, 1, width, height }).createCopy(), clipAround });
+    return m_scaledCopies.front().image;
+}
+
 void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush)
 {
     prepareIfNeeded();
 
     const float sx = (float) area.getWidth() / (float) m_image->getWidth();
     const float sy = (float) area.getHeight() / (float) m_image->getHeight();
-    g.drawImageTransformed (*m_image,
-                            getAffineTransform().scaled (sx, sy).translated ((float) area.getX(), (float) area.getY()),
+    const auto transform = getAffineTransform();
+
+    if (! transform.isIdentity() || ! scaledCopiesEnabled)
+        m_scaledCopies.clear();
+    else if (! fillAlphaWithCurrentBrush && ! area.isEmpty() && m_image->getFormat() == juce::Image::ARGB && ! isNearlyUnscaled (sx, sy))
+    {
+        if (const auto around = clipAroundArea (g, area))
+        {
+            g.drawImageAt (_scaledCopy (area.getWidth(), area.getHeight(), sx, sy, *around), area.getX(), area.getY(), false);
+            return;
+        }
+    }
+
+    g.drawImageTransformed (*m_image, transform.scaled (sx, sy).translated ((float) area.getX(), (float) area.getY()),
                             fillAlphaWithCurrentBrush);
 }
 

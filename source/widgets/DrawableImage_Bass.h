@@ -4,8 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace nubo
 {
@@ -42,6 +44,9 @@ public:
     /** Makes sure the image exists and is up to date. */
     void prepareIfNeeded();
 
+    /** Changes whenever the image is made anew or redrawn, so copies made from it can tell they are stale. */
+    std::uint32_t getContentGeneration() const noexcept { return m_contentGeneration; }
+
 protected:
     int m_pixelFormat;
     juce::Rectangle<int> m_imageBounds;
@@ -54,6 +59,7 @@ private:
     void _clearIfUndefined() const;
 
     mutable bool m_contentUndefined = false;
+    std::uint32_t m_contentGeneration = 0;
 };
 
 /** An image drawn through an editable transform. */
@@ -64,8 +70,40 @@ public:
     using DrawableImage_Bass::DrawableImage_Bass;
 
     void drawTextureTo (juce::Graphics& g, int x, int y, bool fillAlphaWithCurrentBrush) override;
-    /** Draws the image scaled to the area after the transform, placed at the area's origin. */
+    /** Draws the image scaled to the area after the transform, placed at the area's origin.
+
+        Resampling a large image to a small cell on every paint is the costliest part of painting
+        the chord buttons and keyboards, so the image keeps up to maxScaledCopies copies already
+        resampled to the sizes (and clip edges) it is drawn at, and copies one of them pixel for
+        pixel instead whenever that gives the same picture: an identity transform, no brush fill,
+        a software context that only translates by whole pixels and whose clip holds the whole
+        area. Any other draw resamples as before. The copies are dropped when the image is made
+        anew or redrawn, or drawn through a transform. */
     virtual void drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush);
+
+    static constexpr int maxScaledCopies = 4;
+
+    int getNumScaledCopies() const noexcept { return (int) m_scaledCopies.size(); }
+    /** The pixel memory the resampled copies hold. */
+    std::size_t getScaledCopiesBytes() const noexcept;
+
+    /** Turns the resampled copies off (and drops them) for every image, or back on: a way to
+        measure against, or rule out, the copies. On by default; message thread only. */
+    static void setScaledCopiesEnabled (bool enabled) noexcept;
+    static bool areScaledCopiesEnabled() noexcept;
+
+private:
+    struct ScaledCopy
+    {
+        juce::Image image;
+        juce::RectangleList<int> clipAround; // the clip it was resampled under, around the area
+    };
+
+    /** The copy resampled to width × height under that clip, made if missing. */
+    const juce::Image& _scaledCopy (int width, int height, float sx, float sy, const juce::RectangleList<int>& clipAround);
+
+    std::vector<ScaledCopy> m_scaledCopies; // most recently drawn first
+    std::uint32_t m_scaledCopiesGeneration = 0;
 };
 
 /** A filled vector path, stretched to the image or fitted with its proportions kept. */

@@ -1,0 +1,247 @@
+#include "widgets/DrawableImage_Bass.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+using nubo::DrawabaleImage_MatrixAffine_Base;
+using nubo::DrawableImage_FunctionalImage;
+
+/** Turns the resampled copies on or off for one scope. */
+struct ScopedScaledCopies
+{
+    explicit ScopedScaledCopies (bool enabled)
+        : previous (DrawabaleImage_MatrixAffine_Base::areScaledCopiesEnabled())
+    {
+        DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (enabled);
+    }
+    ~ScopedScaledCopies() { DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (previous); }
+
+    const bool previous;
+};
+
+/** A 256 × 256 face like a chord button's: a diagonal gradient, a half-transparent disc and a
+    thin outline, so that any shift of the resampling grid changes pixels. */
+void paintFace (juce::Graphics& g, DrawableImage_FunctionalImage* self)
+{
+    const auto bounds = self->getImage()->getBounds().toFloat();
+    g.setGradientFill (juce::ColourGradient (self->getColor(), 0.0f, 0.0f, juce::Colours::darkblue, bounds.getRight(), bounds.getBottom(), false));
+    g.fillRect (bounds.reduced (3.0f));
+    g.setColour (juce::Colours::orange.withAlpha (0.6f));
+    g.fillEllipse (bounds.reduced (40.0f, 70.0f));
+    g.setColour (juce::Colours::black);
+    g.drawRect (bounds.reduced (10.0f), 1.5f);
+}
+
+struct Face
+{
+    DrawableImage_FunctionalImage image { 256, 256, juce::Image::ARGB };
+
+    Face()
+    {
+        image.setColor (juce::Colours::lightyellow, true);
+        image.setImagePaintFunk (paintFace);
+    }
+};
+
+/** A 400 × 300 target on an opaque, uneven backdrop, so that blending shows too. */
+juce::Image backdrop()
+{
+    juce::Image target (juce::Image::ARGB, 400, 300, true);
+    juce::Graphics g (target);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::seagreen, 0.0f, 0.0f, juce::Colours::plum, 400.0f, 0.0f, false));
+    g.fillAll();
+    return target;
+}
+
+using Draw = std::function<void (juce::Graphics&)>;
+
+juce::Image render (const Draw& draw)
+{
+    auto target = backdrop();
+    juce::Graphics g (target);
+    draw (g);
+    return target;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return count;
+}
+
+/** What a draw gives with the copies off: today's resampled draw. */
+juce::Image renderDirect (const Draw& draw)
+{
+    ScopedScaledCopies off (false);
+    return render (draw);
+}
+
+// The copy, painted as a blit, gives the very pixels a resampled draw gives: down- and upscaled,
+// at odd positions, under a component origin and an opacity, and under the clips a cell meets (its
+// own bounds, a larger component's, one meeting some of its edges). The renderer resamples run by
+// run and the clip's edges shift the runs, so a clip that cuts the area resamples as before.
+TEST (ScaledCopies, BlitGivesTheResampledPicture)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> origin; // as a component's position in its parent
+        juce::Rectangle<int> area;
+        juce::Rectangle<int> clip;
+        float opacity;
+        int copies;
+    };
+
+    const Case cases[] = {
+        { "cell at the origin", {}, { 0, 0, 96, 41 }, { 0, 0, 96, 41 }, 1.0f, 1 },
+        { "cell far right", { 250, 7 }, { 3, 5, 137, 60 }, { 3, 5, 137, 60 }, 1.0f, 1 },
+        { "odd size under an odd origin", { 123, 211 }, { 1, 2, 33, 71 }, { 1, 2, 33, 71 }, 1.0f, 1 },
+        { "upscaled", { 17, 3 }, { 0, 0, 300, 280 }, { 0, 0, 300, 280 }, 1.0f, 1 },
+        { "wide and flat", { 0, 150 }, { 0, 0, 399, 23 }, { 0, 0, 399, 23 }, 1.0f, 1 },
+        { "half opaque", { 31, 9 }, { 2, 2, 150, 90 }, { 2, 2, 150, 90 }, 0.5f, 1 },
+        { "inside a larger clip", { 40, 30 }, { 10, 10, 120, 70 }, { 0, 0, 300, 200 }, 1.0f, 1 },
+        { "clip meeting the left and top edges", { 40, 30 }, { 10, 10, 120, 70 }, { 10, 10, 200, 100 }, 1.0f, 1 },
+        { "clip meeting the right and bottom edges", { 40, 30 }, { 10, 10, 120, 70 }, { 0, 0, 130, 80 }, 1.0f, 1 },
+        { "clip cutting the area", { 40, 30 }, { 10, 10, 120, 70 }, { 50, 30, 200, 100 }, 1.0f, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Face face;
+        const Draw draw = [&] (juce::Graphics& g) {
+            g.setOrigin (c.origin);
+            g.reduceClipRegion (c.clip);
+            g.setOpacity (c.opacity);
+            face.image.drawTextureToFit (g, c.area, false);
+        };
+
+        const auto direct = renderDirect (draw);
+        ASSERT_EQ (face.image.getNumScaledCopies(), 0) << c.name;
+        EXPECT_GT (differingPixels (backdrop(), direct), c.area.getWidth() * c.area.getHeight() / 4) << c.name << ": something was drawn";
+
+        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name;
+        EXPECT_EQ (face.image.getNumScaledCopies(), c.copies) << c.name << ": whether the copy was used";
+        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn again";
+    }
+}
+
+// A copy made before a change must not outlive it: paint, change, paint again, and the picture is
+// the new one, pixel for pixel as a direct draw of the changed image.
+TEST (ScaledCopies, DroppedWhenTheImageChanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (DrawableImage_FunctionalImage&)> change;
+        int copiesAfter;
+    };
+
+    const Case cases[] = {
+        { "redrawn in a new colour", [] (DrawableImage_FunctionalImage& i) { i.setColor (juce::Colours::crimson, true); }, 1 },
+        { "redrawn by a new painter",
+          [] (DrawableImage_FunctionalImage& i) {
+              i.setImagePaintFunk ([] (juce::Graphics& g, DrawableImage_FunctionalImage*) { g.fillAll (juce::Colours::teal); });
+          },
+          1 },
+        { "resized", [] (DrawableImage_FunctionalImage& i) { i.setImageSize (200, 120, true); }, 1 },
+        { "translated", [] (DrawableImage_FunctionalImage& i) { i.setTranslate (15.0f, -4.0f); }, 0 },
+        { "turned", [] (DrawableImage_FunctionalImage& i) { i.setAngle (0.3f); }, 0 },
+    };
+
+    const juce::Rectangle<int> area (20, 10, 120, 70);
+
+    for (const auto& c : cases)
+    {
+        Face face;
+        const Draw draw = [&] (juce::Graphics& g) {
+            g.reduceClipRegion (area);
+            face.image.drawTextureToFit (g, area, false);
+        };
+        const auto before = render (draw);
+        ASSERT_EQ (face.image.getNumScaledCopies(), 1) << c.name;
+
+        c.change (face.image);
+        const auto after = render (draw);
+        EXPECT_EQ (face.image.getNumScaledCopies(), c.copiesAfter) << c.name;
+        EXPECT_GT (differingPixels (before, after), 1000) << c.name << ": the change shows";
+        EXPECT_EQ (differingPixels (renderDirect (draw), after), 0) << c.name;
+    }
+}
+
+// Where a blit would not give the resampled picture the draw resamples as before and keeps no
+// copy: a scaled context (a HiDPI display), a fractional or rotating transform, the fast
+// resampling filter, and a fill with the brush.
+TEST (ScaledCopies, OtherContextsResampleAsBefore)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> setUp;
+        bool fillAlphaWithCurrentBrush;
+    };
+
+    const Case cases[] = {
+        { "scale 2", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, false },
+        { "scale 1.25", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.25f)); }, false },
+        { "half-pixel offset", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); }, false },
+        { "quarter turn", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi, 200.0f, 150.0f)); }, false },
+        { "low quality", [] (juce::Graphics& g) { g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality); }, false },
+        { "brush fill", [] (juce::Graphics& g) { g.setColour (juce::Colours::red); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        Face face;
+        const Draw draw = [&] (juce::Graphics& g) {
+            g.setOrigin ({ 13, 7 });
+            c.setUp (g);
+            face.image.drawTextureToFit (g, { 5, 3, 110, 65 }, c.fillAlphaWithCurrentBrush);
+        };
+
+        const auto direct = renderDirect (draw);
+        const auto drawn = render (draw);
+        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name;
+        EXPECT_EQ (differingPixels (direct, drawn), 0) << c.name;
+        EXPECT_GT (differingPixels (backdrop(), drawn), 1000) << c.name << ": something was drawn";
+    }
+}
+
+// At most four sizes are kept, the least recently drawn dropped first; turning the copies off
+// drops them all.
+TEST (ScaledCopies, KeepsTheFourLatestSizes)
+{
+    Face face;
+    const auto drawAt = [&] (int w, int h) {
+        render ([&] (juce::Graphics& g) { face.image.drawTextureToFit (g, { 0, 0, w, h }, false); });
+    };
+
+    drawAt (40, 20);
+    drawAt (50, 20);
+    drawAt (60, 20);
+    drawAt (70, 20);
+    EXPECT_EQ (face.image.getNumScaledCopies(), 4);
+    EXPECT_EQ (face.image.getScaledCopiesBytes(), (std::size_t) (40 + 50 + 60 + 70) * 20 * 4);
+
+    drawAt (40, 20); // used again: now the newest
+    drawAt (80, 20); // drops 50 × 20, the least recently drawn
+    EXPECT_EQ (face.image.getNumScaledCopies(), 4);
+    EXPECT_EQ (face.image.getScaledCopiesBytes(), (std::size_t) (40 + 60 + 70 + 80) * 20 * 4);
+
+    {
+        ScopedScaledCopies off (false);
+        drawAt (40, 20);
+        EXPECT_EQ (face.image.getNumScaledCopies(), 0);
+    }
+}
+
+} // namespace
