@@ -165,29 +165,22 @@ namespace
         }
     };
 
-    /** The clip within one pixel around the area, relative to the area's top left less (1, 1),
-        when a copy resampled under that clip gives, blitted, the pixels a resampled draw through g
-        would: g translates by whole pixels only, resamples with the default (bilinear) filter and
-        paints all of the area. Nothing otherwise.
-
-        The renderer resamples run by run, and where the clip's edges meet the image's edges
-        shifts the runs' subpixel steps, so the copy is made under the same clip edges. */
-    std::optional<juce::RectangleList<int>> clipAroundArea (juce::Graphics& g, juce::Rectangle<int> area)
+    /** The clip within one pixel around the area's device bounds, when a copy resampled under
+        that clip and at that position gives, blitted, the pixels a resampled draw through g would:
+        g translates by whole pixels only, resamples with the default (bilinear) filter and paints
+        all of the area. Nothing otherwise. */
+    std::optional<juce::RectangleList<int>> clipAroundArea (const SoftwareState& state, juce::Rectangle<int> device)
     {
-        const auto* state = SoftwareRendererState::of (g);
-
-        if (state == nullptr || ! state->transform.isOnlyTranslated || state->interpolationQuality == juce::Graphics::lowResamplingQuality)
+        if (! state.transform.isOnlyTranslated || state.interpolationQuality == juce::Graphics::lowResamplingQuality)
             return {};
 
-        const auto* clip = dynamic_cast<const RectangleListClip*> (state->clip.get());
-        const auto device = area + state->transform.offset;
+        const auto* clip = dynamic_cast<const RectangleListClip*> (state.clip.get());
 
         if (clip == nullptr || ! clip->clip.containsRectangle (device))
             return {};
 
         juce::RectangleList<int> around (clip->clip);
         around.clipTo (device.expanded (1));
-        around.offsetAll (1 - device.getX(), 1 - device.getY());
         return around;
     }
 
@@ -230,7 +223,7 @@ std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexc
     return bytes;
 }
 
-const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (int width, int height, float sx, float sy,
+const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
                                                                   const juce::RectangleList<int>& clipAround)
 {
     if (m_scaledCopiesGeneration != getContentGeneration())
@@ -241,7 +234,7 @@ const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (int width, int
 
     for (auto it = m_scaledCopies.begin(); it != m_scaledCopies.end(); ++it)
     {
-        if (it->image.getWidth() == width && it->image.getHeight() == height && sameRectangles (it->clipAround, clipAround))
+        if (it->device == device && sameRectangles (it->clipAround, clipAround))
         {
             std::rotate (m_scaledCopies.begin(), it, it + 1);
             return m_scaledCopies.front().image;
@@ -252,16 +245,19 @@ const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (int width, int
         m_scaledCopies.pop_back();
 
     // Resampled onto transparent black, each pixel is exactly what the direct draw blends, so
-    // blending the copy gives the same result. Made one pixel larger all round, under the clip
-    // found there, with the area at (1, 1).
-    juce::Image framed (juce::Image::ARGB, width + 2, height + 2, true);
+    // blending the copy gives the same result. The resampler maps each run of pixels back to the
+    // source in floating point from the image's device position, and the clip's edges split the
+    // runs, so the copy is drawn at the same device position under the same clip edges: into a
+    // scratch image that reaches that far, of which only the area and its frame are touched.
+    juce::Image scratch (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, false);
+    scratch.clear (device.expanded (1).getIntersection (scratch.getBounds()));
     {
-        juce::Graphics g (framed);
+        juce::Graphics g (scratch);
         g.reduceClipRegion (clipAround);
-        g.drawImageTransformed (*m_image, juce::AffineTransform::scale (sx, sy).translated (1.0f, 1.0f), false);
+        g.drawImageTransformed (*m_image, deviceTransform, false);
     }
 
-    m_scaledCopies.insert (m_scaledCopies.begin(), { framed.getClippedImage ({ 1, 1, width, height }).createCopy(), clipAround });
+    m_scaledCopies.insert (m_scaledCopies.begin(), { scratch.getClippedImage (device).createCopy(), device, clipAround });
     return m_scaledCopies.front().image;
 }
 
@@ -272,20 +268,25 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
     const float sx = (float) area.getWidth() / (float) m_image->getWidth();
     const float sy = (float) area.getHeight() / (float) m_image->getHeight();
     const auto transform = getAffineTransform();
+    const auto imageTransform = transform.scaled (sx, sy).translated ((float) area.getX(), (float) area.getY());
 
     if (! transform.isIdentity() || ! scaledCopiesEnabled)
         m_scaledCopies.clear();
     else if (! fillAlphaWithCurrentBrush && ! area.isEmpty() && m_image->getFormat() == juce::Image::ARGB && ! isNearlyUnscaled (sx, sy))
     {
-        if (const auto around = clipAroundArea (g, area))
+        if (const auto* state = SoftwareRendererState::of (g))
         {
-            g.drawImageAt (_scaledCopy (area.getWidth(), area.getHeight(), sx, sy, *around), area.getX(), area.getY(), false);
-            return;
+            const auto device = area + state->transform.offset;
+
+            if (const auto around = clipAroundArea (*state, device))
+            {
+                g.drawImageAt (_scaledCopy (state->transform.getTransformWith (imageTransform), device, *around), area.getX(), area.getY(), false);
+                return;
+            }
         }
     }
 
-    g.drawImageTransformed (*m_image, transform.scaled (sx, sy).translated ((float) area.getX(), (float) area.getY()),
-                            fillAlphaWithCurrentBrush);
+    g.drawImageTransformed (*m_image, imageTransform, fillAlphaWithCurrentBrush);
 }
 
 //==============================================================================

@@ -74,14 +74,15 @@ public:
 
         Resampling a large image to a small cell on every paint is the costliest part of painting
         the chord buttons and keyboards, so the image keeps up to maxScaledCopies copies already
-        resampled to the sizes (and clip edges) it is drawn at, and copies one of them pixel for
-        pixel instead whenever that gives the same picture: an identity transform, no brush fill,
-        a software context that only translates by whole pixels and whose clip holds the whole
-        area. Any other draw resamples as before. The copies are dropped when the image is made
-        anew or redrawn, or drawn through a transform. */
+        resampled for the places it is drawn at, and copies one of them pixel for pixel instead
+        whenever that gives the same picture: an identity transform, no brush fill, a software
+        context that only translates by whole pixels and whose clip holds the whole area. Any
+        other draw resamples as before. The copies are dropped when the image is made anew or
+        redrawn, or drawn through a transform. */
     virtual void drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush);
 
-    static constexpr int maxScaledCopies = 4;
+    /** Enough for every cell of a panel that shows one image (a keyboard's keys). */
+    static constexpr int maxScaledCopies = 48;
 
     int getNumScaledCopies() const noexcept { return (int) m_scaledCopies.size(); }
     /** The pixel memory the resampled copies hold. */
@@ -93,14 +94,17 @@ public:
     static bool areScaledCopiesEnabled() noexcept;
 
 private:
+    /** A copy resampled exactly as the image is drawn onto one device area. */
     struct ScaledCopy
     {
         juce::Image image;
-        juce::RectangleList<int> clipAround; // the clip it was resampled under, around the area
+        juce::Rectangle<int> device;         // where it was resampled, in device pixels
+        juce::RectangleList<int> clipAround; // the clip it was resampled under, within a pixel of that
     };
 
-    /** The copy resampled to width × height under that clip, made if missing. */
-    const juce::Image& _scaledCopy (int width, int height, float sx, float sy, const juce::RectangleList<int>& clipAround);
+    /** The copy for that device area and clip, made if missing. */
+    const juce::Image& _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
+                                    const juce::RectangleList<int>& clipAround);
 
     std::vector<ScaledCopy> m_scaledCopies; // most recently drawn first
     std::uint32_t m_scaledCopiesGeneration = 0;

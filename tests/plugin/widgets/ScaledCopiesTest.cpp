@@ -216,30 +216,38 @@ TEST (ScaledCopies, OtherContextsResampleAsBefore)
     }
 }
 
-// At most four sizes are kept, the least recently drawn dropped first; turning the copies off
-// drops them all.
-TEST (ScaledCopies, KeepsTheFourLatestSizes)
+// One copy is kept per place an image is drawn at, up to maxScaledCopies, the least recently drawn
+// dropped first; turning the copies off drops them all.
+TEST (ScaledCopies, KeepsTheLatestPlaces)
 {
     Face face;
-    const auto drawAt = [&] (int w, int h) {
-        render ([&] (juce::Graphics& g) { face.image.drawTextureToFit (g, { 0, 0, w, h }, false); });
+    const auto drawAt = [&] (juce::Rectangle<int> area) {
+        render ([&] (juce::Graphics& g) { face.image.drawTextureToFit (g, area, false); });
     };
+    const auto place = [] (int i) { return juce::Rectangle<int> (i, 3 * i, 20 + i, 10); }; // all sizes differ
+    constexpr int max = DrawabaleImage_MatrixAffine_Base::maxScaledCopies;
 
-    drawAt (40, 20);
-    drawAt (50, 20);
-    drawAt (60, 20);
-    drawAt (70, 20);
-    EXPECT_EQ (face.image.getNumScaledCopies(), 4);
-    EXPECT_EQ (face.image.getScaledCopiesBytes(), (std::size_t) (40 + 50 + 60 + 70) * 20 * 4);
+    std::size_t bytes = 0;
+    for (int i = 0; i < max; ++i)
+    {
+        drawAt (place (i));
+        bytes += (std::size_t) place (i).getWidth() * 10 * 4;
+    }
 
-    drawAt (40, 20); // used again: now the newest
-    drawAt (80, 20); // drops 50 × 20, the least recently drawn
-    EXPECT_EQ (face.image.getNumScaledCopies(), 4);
-    EXPECT_EQ (face.image.getScaledCopiesBytes(), (std::size_t) (40 + 60 + 70 + 80) * 20 * 4);
+    EXPECT_EQ (face.image.getNumScaledCopies(), max);
+    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes);
+
+    drawAt (place (0));             // used again: now the newest
+    drawAt ({ 200, 100, 150, 10 }); // drops place 1, the least recently drawn
+    EXPECT_EQ (face.image.getNumScaledCopies(), max);
+    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes - 21 * 10 * 4 + 150 * 10 * 4);
+
+    drawAt (place (0) + juce::Point<int> (1, 0)); // the same size one pixel along is a place of its own
+    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes - (21 + 22) * 10 * 4 + (150 + 20) * 10 * 4);
 
     {
         ScopedScaledCopies off (false);
-        drawAt (40, 20);
+        drawAt (place (0));
         EXPECT_EQ (face.image.getNumScaledCopies(), 0);
     }
 }
