@@ -80,7 +80,22 @@ void DrawableImage_Bass::drawTextureTo (juce::Graphics& g, int x, int y, bool fi
 
     prepareIfNeeded();
 
-    g.drawImageAt (*m_image, x, y, fillAlphaWithCurrentBrush);
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageAt (*m_image, x, y, true);
+    else
+        _drawImageAt (g, x, y);
+}
+
+void DrawableImage_Bass::_drawImageAt (juce::Graphics& g, int x, int y)
+{
+    if (m_opaqueRunsGeneration != m_contentGeneration)
+    {
+        m_opaqueRuns = OpaqueRuns (*getImage());
+        m_opaqueRunsGeneration = m_contentGeneration;
+    }
+
+    if (! m_opaqueRuns.drawAt (g, *m_image, x, y))
+        g.drawImageAt (*m_image, x, y, false);
 }
 
 void DrawableImage_Bass::drawFillTextureTo (const juce::Graphics& g)
@@ -144,7 +159,13 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
 
     prepareIfNeeded();
 
-    g.drawImageTransformed (*m_image, getAffineTransform().translated ((float) x, (float) y), fillAlphaWithCurrentBrush);
+    const auto t = getAffineTransform().translated ((float) x, (float) y);
+
+    if (t.isOnlyTranslation() && ! fillAlphaWithCurrentBrush && std::trunc (t.getTranslationX()) == t.getTranslationX()
+        && std::trunc (t.getTranslationY()) == t.getTranslationY() && std::abs (t.getTranslationX()) < 1.0e6f && std::abs (t.getTranslationY()) < 1.0e6f)
+        _drawImageAt (g, (int) t.getTranslationX(), (int) t.getTranslationY());
+    else
+        g.drawImageTransformed (*m_image, t, fillAlphaWithCurrentBrush);
 }
 
 namespace
@@ -153,17 +174,6 @@ namespace
 
     using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
     using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
-
-    // The software renderer keeps its transform, clip and resampling quality to itself; this reads
-    // them through the protected state stack.
-    struct SoftwareRendererState final : juce::LowLevelGraphicsSoftwareRenderer
-    {
-        static const SoftwareState* of (juce::Graphics& g)
-        {
-            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-            return renderer != nullptr ? &*(renderer->*(&SoftwareRendererState::stack)) : nullptr;
-        }
-    };
 
     /** The clip within one pixel around the area's device bounds, when a copy resampled under
         that clip and at that position gives, blitted, the pixels a resampled draw through g would:
@@ -223,8 +233,8 @@ std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexc
     return bytes;
 }
 
-const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
-                                                                  const juce::RectangleList<int>& clipAround)
+const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
+                                                                                                   const juce::RectangleList<int>& clipAround)
 {
     if (m_scaledCopiesGeneration != getContentGeneration())
     {
@@ -237,7 +247,7 @@ const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::Af
         if (it->device == device && sameRectangles (it->clipAround, clipAround))
         {
             std::rotate (m_scaledCopies.begin(), it, it + 1);
-            return m_scaledCopies.front().image;
+            return m_scaledCopies.front();
         }
     }
 
@@ -257,8 +267,10 @@ const juce::Image& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::Af
         g.drawImageTransformed (*m_image, deviceTransform, false);
     }
 
-    m_scaledCopies.insert (m_scaledCopies.begin(), { scratch.getClippedImage (device).createCopy(), device, clipAround });
-    return m_scaledCopies.front().image;
+    auto copy = scratch.getClippedImage (device).createCopy();
+    OpaqueRuns runs (copy);
+    m_scaledCopies.insert (m_scaledCopies.begin(), { std::move (copy), std::move (runs), device, clipAround });
+    return m_scaledCopies.front();
 }
 
 void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush)
@@ -274,19 +286,26 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
         m_scaledCopies.clear();
     else if (! fillAlphaWithCurrentBrush && ! area.isEmpty() && m_image->getFormat() == juce::Image::ARGB && ! isNearlyUnscaled (sx, sy))
     {
-        if (const auto* state = SoftwareRendererState::of (g))
+        if (const auto* state = softwareRendererStateOf (g))
         {
             const auto device = area + state->transform.offset;
 
             if (const auto around = clipAroundArea (*state, device))
             {
-                g.drawImageAt (_scaledCopy (state->transform.getTransformWith (imageTransform), device, *around), area.getX(), area.getY(), false);
+                const auto& copy = _scaledCopy (state->transform.getTransformWith (imageTransform), device, *around);
+
+                if (! copy.runs.drawAt (g, copy.image, area.getX(), area.getY()))
+                    g.drawImageAt (copy.image, area.getX(), area.getY(), false);
+
                 return;
             }
         }
     }
 
-    g.drawImageTransformed (*m_image, imageTransform, fillAlphaWithCurrentBrush);
+    if (transform.isIdentity() && sx == 1.0f && sy == 1.0f && ! fillAlphaWithCurrentBrush)
+        _drawImageAt (g, area.getX(), area.getY());
+    else
+        g.drawImageTransformed (*m_image, imageTransform, fillAlphaWithCurrentBrush);
 }
 
 //==============================================================================

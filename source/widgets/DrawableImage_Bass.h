@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ExactBlit.h"
 #include "widgets/Matrix_Editable_Base.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,12 +55,17 @@ protected:
     juce::Colour m_colour { juce::Colours::black };
     bool m_redraw = true;
 
+    /** Draws the prepared image unscaled at (x, y), copying its opaque pixels rather than blending them where that gives the same picture. */
+    void _drawImageAt (juce::Graphics& g, int x, int y);
+
 private:
     /** Clears a newly made image that has not been drawn yet, so nobody reads stale memory. */
     void _clearIfUndefined() const;
 
     mutable bool m_contentUndefined = false;
     std::uint32_t m_contentGeneration = 0;
+    OpaqueRuns m_opaqueRuns; // of the image as of m_opaqueRunsGeneration
+    std::uint32_t m_opaqueRunsGeneration = ~std::uint32_t {};
 };
 
 /** An image drawn through an editable transform. */
@@ -98,13 +104,14 @@ private:
     struct ScaledCopy
     {
         juce::Image image;
+        OpaqueRuns runs;
         juce::Rectangle<int> device;         // where it was resampled, in device pixels
         juce::RectangleList<int> clipAround; // the clip it was resampled under, within a pixel of that
     };
 
     /** The copy for that device area and clip, made if missing. */
-    const juce::Image& _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
-                                    const juce::RectangleList<int>& clipAround);
+    const ScaledCopy& _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
+                                   const juce::RectangleList<int>& clipAround);
 
     std::vector<ScaledCopy> m_scaledCopies; // most recently drawn first
     std::uint32_t m_scaledCopiesGeneration = 0;
