@@ -10,6 +10,27 @@
 namespace nubo
 {
 
+namespace
+{
+    bool drawShortcutsEnabled = true;
+    std::size_t scaledCopiesBytesOfAll = 0;
+
+    std::size_t bytesOf (const juce::Image& image)
+    {
+        return (std::size_t) image.getWidth() * (std::size_t) image.getHeight() * 4u;
+    }
+} // namespace
+
+void DrawableImage_Bass::setDrawShortcutsEnabled (bool enabled) noexcept
+{
+    drawShortcutsEnabled = enabled;
+}
+
+bool DrawableImage_Bass::areDrawShortcutsEnabled() noexcept
+{
+    return drawShortcutsEnabled;
+}
+
 //==============================================================================
 DrawableImage_Bass::DrawableImage_Bass (int width, int height, juce::Image::PixelFormat format)
     : m_pixelFormat ((int) format)
@@ -94,7 +115,7 @@ void DrawableImage_Bass::_drawImageAt (juce::Graphics& g, int x, int y)
         m_opaqueRunsGeneration = m_contentGeneration;
     }
 
-    if (! m_opaqueRuns.drawAt (g, *m_image, x, y))
+    if (! drawShortcutsEnabled || ! m_opaqueRuns.drawAt (g, *m_image, x, y))
         g.drawImageAt (*m_image, x, y, false);
 }
 
@@ -170,7 +191,6 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
 
 namespace
 {
-    bool scaledCopiesEnabled = true;
 
     using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
     using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
@@ -213,14 +233,9 @@ namespace
     }
 } // namespace
 
-void DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (bool enabled) noexcept
+DrawabaleImage_MatrixAffine_Base::~DrawabaleImage_MatrixAffine_Base()
 {
-    scaledCopiesEnabled = enabled;
-}
-
-bool DrawabaleImage_MatrixAffine_Base::areScaledCopiesEnabled() noexcept
-{
-    return scaledCopiesEnabled;
+    _dropScaledCopies();
 }
 
 std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexcept
@@ -228,9 +243,20 @@ std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexc
     std::size_t bytes = 0;
 
     for (const auto& copy : m_scaledCopies)
-        bytes += (std::size_t) copy.image.getWidth() * (std::size_t) copy.image.getHeight() * 4u;
+        bytes += bytesOf (copy.image);
 
     return bytes;
+}
+
+std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll() noexcept
+{
+    return scaledCopiesBytesOfAll;
+}
+
+void DrawabaleImage_MatrixAffine_Base::_dropScaledCopies()
+{
+    scaledCopiesBytesOfAll -= getScaledCopiesBytes();
+    m_scaledCopies.clear();
 }
 
 const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
@@ -238,7 +264,7 @@ const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_
 {
     if (m_scaledCopiesGeneration != getContentGeneration())
     {
-        m_scaledCopies.clear();
+        _dropScaledCopies();
         m_scaledCopiesGeneration = getContentGeneration();
     }
 
@@ -252,7 +278,10 @@ const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_
     }
 
     if ((int) m_scaledCopies.size() >= maxScaledCopies)
+    {
+        scaledCopiesBytesOfAll -= bytesOf (m_scaledCopies.back().image);
         m_scaledCopies.pop_back();
+    }
 
     // Resampled onto transparent black, each pixel is exactly what the direct draw blends, so
     // blending the copy gives the same result. The resampler maps each run of pixels back to the
@@ -269,6 +298,7 @@ const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_
 
     auto copy = scratch.getClippedImage (device).createCopy();
     OpaqueRuns runs (copy);
+    scaledCopiesBytesOfAll += bytesOf (copy);
     m_scaledCopies.insert (m_scaledCopies.begin(), { std::move (copy), std::move (runs), device, clipAround });
     return m_scaledCopies.front();
 }
@@ -282,8 +312,8 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
     const auto transform = getAffineTransform();
     const auto imageTransform = transform.scaled (sx, sy).translated ((float) area.getX(), (float) area.getY());
 
-    if (! transform.isIdentity() || ! scaledCopiesEnabled)
-        m_scaledCopies.clear();
+    if (! transform.isIdentity() || ! drawShortcutsEnabled)
+        _dropScaledCopies();
     else if (! fillAlphaWithCurrentBrush && ! area.isEmpty() && m_image->getFormat() == juce::Image::ARGB && ! isNearlyUnscaled (sx, sy))
     {
         if (const auto* state = softwareRendererStateOf (g))
@@ -294,7 +324,7 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
             {
                 const auto& copy = _scaledCopy (state->transform.getTransformWith (imageTransform), device, *around);
 
-                if (! copy.runs.drawAt (g, copy.image, area.getX(), area.getY()))
+                if (! copy.runs.drawAt (g, copy.image, area.getX(), area.getY())) // an RGB canvas, say
                     g.drawImageAt (copy.image, area.getX(), area.getY(), false);
 
                 return;

@@ -45,6 +45,13 @@ public:
     /** Makes sure the image exists and is up to date. */
     void prepareIfNeeded();
 
+    /** Turns off (or back on) for every image the ways of drawing that reuse work but give the
+        same pixels: copying opaque pixels instead of blending them, and the resampled copies of
+        drawTextureToFit (dropped as each image is next drawn). A way to measure against them or
+        rule them out. On by default; message thread only. */
+    static void setDrawShortcutsEnabled (bool enabled) noexcept;
+    static bool areDrawShortcutsEnabled() noexcept;
+
     /** Changes whenever the image is made anew or redrawn, so copies made from it can tell they are stale. */
     std::uint32_t getContentGeneration() const noexcept { return m_contentGeneration; }
 
@@ -91,13 +98,11 @@ public:
     static constexpr int maxScaledCopies = 48;
 
     int getNumScaledCopies() const noexcept { return (int) m_scaledCopies.size(); }
-    /** The pixel memory the resampled copies hold. */
+    /** The pixel memory the resampled copies hold: of this image, and of all images. */
     std::size_t getScaledCopiesBytes() const noexcept;
+    static std::size_t getScaledCopiesBytesOfAll() noexcept;
 
-    /** Turns the resampled copies off (and drops them) for every image, or back on: a way to
-        measure against, or rule out, the copies. On by default; message thread only. */
-    static void setScaledCopiesEnabled (bool enabled) noexcept;
-    static bool areScaledCopiesEnabled() noexcept;
+    ~DrawabaleImage_MatrixAffine_Base() override;
 
 private:
     /** A copy resampled exactly as the image is drawn onto one device area. */
@@ -108,6 +113,8 @@ private:
         juce::Rectangle<int> device;         // where it was resampled, in device pixels
         juce::RectangleList<int> clipAround; // the clip it was resampled under, within a pixel of that
     };
+
+    void _dropScaledCopies();
 
     /** The copy for that device area and clip, made if missing. */
     const ScaledCopy& _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,

@@ -11,15 +11,15 @@ namespace
 using nubo::DrawabaleImage_MatrixAffine_Base;
 using nubo::DrawableImage_FunctionalImage;
 
-/** Turns the resampled copies on or off for one scope. */
+/** Turns the draw shortcuts (the resampled copies among them) on or off for one scope. */
 struct ScopedScaledCopies
 {
     explicit ScopedScaledCopies (bool enabled)
-        : previous (DrawabaleImage_MatrixAffine_Base::areScaledCopiesEnabled())
+        : previous (DrawabaleImage_MatrixAffine_Base::areDrawShortcutsEnabled())
     {
-        DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (enabled);
+        DrawabaleImage_MatrixAffine_Base::setDrawShortcutsEnabled (enabled);
     }
-    ~ScopedScaledCopies() { DrawabaleImage_MatrixAffine_Base::setScaledCopiesEnabled (previous); }
+    ~ScopedScaledCopies() { DrawabaleImage_MatrixAffine_Base::setDrawShortcutsEnabled (previous); }
 
     const bool previous;
 };
@@ -217,7 +217,7 @@ TEST (ScaledCopies, OtherContextsResampleAsBefore)
 }
 
 // One copy is kept per place an image is drawn at, up to maxScaledCopies, the least recently drawn
-// dropped first; turning the copies off drops them all.
+// dropped first; turning the shortcuts off drops them all.
 TEST (ScaledCopies, KeepsTheLatestPlaces)
 {
     Face face;
@@ -244,6 +244,17 @@ TEST (ScaledCopies, KeepsTheLatestPlaces)
 
     drawAt (place (0) + juce::Point<int> (1, 0)); // the same size one pixel along is a place of its own
     EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes - (21 + 22) * 10 * 4 + (150 + 20) * 10 * 4);
+
+    {
+        // The count over all images follows a second image's copies, and drops them with it.
+        const auto allBefore = DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll();
+        {
+            Face other;
+            render ([&] (juce::Graphics& g) { other.image.drawTextureToFit (g, { 0, 0, 30, 10 }, false); });
+            EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore + 30 * 10 * 4);
+        }
+        EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore);
+    }
 
     {
         ScopedScaledCopies off (false);
