@@ -259,7 +259,13 @@ void DrawabaleImage_MatrixAffine_Base::_dropScaledCopies()
     m_scaledCopies.clear();
 }
 
-const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
+int DrawabaleImage_MatrixAffine_Base::getNumScaledCopies() const noexcept
+{
+    return (int) std::count_if (m_scaledCopies.begin(), m_scaledCopies.end(), [] (const ScaledCopy& c) { return c.image.isValid(); });
+}
+
+const DrawabaleImage_MatrixAffine_Base::ScaledCopy* DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform,
+                                                                                                   juce::Rectangle<int> device,
                                                                                                    const juce::RectangleList<int>& clipAround)
 {
     if (m_scaledCopiesGeneration != getContentGeneration())
@@ -273,7 +279,12 @@ const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_
         if (it->device == device && sameRectangles (it->clipAround, clipAround))
         {
             std::rotate (m_scaledCopies.begin(), it, it + 1);
-            return m_scaledCopies.front();
+            auto& found = m_scaledCopies.front();
+
+            if (! found.image.isValid())
+                _makeScaledCopy (found, deviceTransform);
+
+            return &found;
         }
     }
 
@@ -283,24 +294,31 @@ const DrawabaleImage_MatrixAffine_Base::ScaledCopy& DrawabaleImage_MatrixAffine_
         m_scaledCopies.pop_back();
     }
 
+    // A place drawn once is only noted: the copy is made when it is drawn there again, so a resize
+    // that moves every cell each frame does not pay for copies it never reuses.
+    m_scaledCopies.insert (m_scaledCopies.begin(), { {}, {}, device, clipAround });
+    return nullptr;
+}
+
+void DrawabaleImage_MatrixAffine_Base::_makeScaledCopy (ScaledCopy& copy, const juce::AffineTransform& deviceTransform)
+{
     // Resampled onto transparent black, each pixel is exactly what the direct draw blends, so
     // blending the copy gives the same result. The resampler maps each run of pixels back to the
     // source in floating point from the image's device position, and the clip's edges split the
     // runs, so the copy is drawn at the same device position under the same clip edges: into a
     // scratch image that reaches that far, of which only the area and its frame are touched.
+    const auto device = copy.device;
     juce::Image scratch (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, false);
     scratch.clear (device.expanded (1).getIntersection (scratch.getBounds()));
     {
         juce::Graphics g (scratch);
-        g.reduceClipRegion (clipAround);
+        g.reduceClipRegion (copy.clipAround);
         g.drawImageTransformed (*m_image, deviceTransform, false);
     }
 
-    auto copy = scratch.getClippedImage (device).createCopy();
-    OpaqueRuns runs (copy);
-    scaledCopiesBytesOfAll += bytesOf (copy);
-    m_scaledCopies.insert (m_scaledCopies.begin(), { std::move (copy), std::move (runs), device, clipAround });
-    return m_scaledCopies.front();
+    copy.image = scratch.getClippedImage (device).createCopy();
+    copy.runs = OpaqueRuns (copy.image);
+    scaledCopiesBytesOfAll += bytesOf (copy.image);
 }
 
 void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush)
@@ -322,12 +340,13 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
 
             if (const auto around = clipAroundArea (*state, device))
             {
-                const auto& copy = _scaledCopy (state->transform.getTransformWith (imageTransform), device, *around);
+                if (const auto* copy = _scaledCopy (state->transform.getTransformWith (imageTransform), device, *around))
+                {
+                    if (! copy->runs.drawAt (g, copy->image, area.getX(), area.getY())) // an RGB canvas, say
+                        g.drawImageAt (copy->image, area.getX(), area.getY(), false);
 
-                if (! copy.runs.drawAt (g, copy.image, area.getX(), area.getY())) // an RGB canvas, say
-                    g.drawImageAt (copy.image, area.getX(), area.getY(), false);
-
-                return;
+                    return;
+                }
             }
         }
     }

@@ -87,17 +87,19 @@ public:
 
         Resampling a large image to a small cell on every paint is the costliest part of painting
         the chord buttons and keyboards, so the image keeps up to maxScaledCopies copies already
-        resampled for the places it is drawn at, and copies one of them pixel for pixel instead
+        resampled for the places it is drawn at (from the second draw at a place on), and copies
+        one of them pixel for pixel instead
         whenever that gives the same picture: an identity transform, no brush fill, a software
         context that only translates by whole pixels and whose clip holds the whole area. Any
         other draw resamples as before. The copies are dropped when the image is made anew or
         redrawn, or drawn through a transform. */
     virtual void drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush);
 
-    /** Enough for every cell of a panel that shows one image (a keyboard's keys). */
+    /** Enough for every cell of a panel that shows one image (a keyboard's keys). Places drawn
+        at once only are noted among them, without a copy. */
     static constexpr int maxScaledCopies = 48;
 
-    int getNumScaledCopies() const noexcept { return (int) m_scaledCopies.size(); }
+    int getNumScaledCopies() const noexcept;
     /** The pixel memory the resampled copies hold: of this image, and of all images. */
     std::size_t getScaledCopiesBytes() const noexcept;
     static std::size_t getScaledCopiesBytesOfAll() noexcept;
@@ -108,7 +110,7 @@ private:
     /** A copy resampled exactly as the image is drawn onto one device area. */
     struct ScaledCopy
     {
-        juce::Image image;
+        juce::Image image; // none yet while the place was drawn at only once
         OpaqueRuns runs;
         juce::Rectangle<int> device;         // where it was resampled, in device pixels
         juce::RectangleList<int> clipAround; // the clip it was resampled under, within a pixel of that
@@ -116,9 +118,10 @@ private:
 
     void _dropScaledCopies();
 
-    /** The copy for that device area and clip, made if missing. */
-    const ScaledCopy& _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
+    /** The copy for that device area and clip: made on the second draw there; null on the first. */
+    const ScaledCopy* _scaledCopy (const juce::AffineTransform& deviceTransform, juce::Rectangle<int> device,
                                    const juce::RectangleList<int>& clipAround);
+    void _makeScaledCopy (ScaledCopy& copy, const juce::AffineTransform& deviceTransform);
 
     std::vector<ScaledCopy> m_scaledCopies; // most recently drawn first
     std::uint32_t m_scaledCopiesGeneration = 0;

@@ -129,9 +129,11 @@ TEST (ScaledCopies, BlitGivesTheResampledPicture)
         ASSERT_EQ (face.image.getNumScaledCopies(), 0) << c.name;
         EXPECT_GT (differingPixels (backdrop(), direct), c.area.getWidth() * c.area.getHeight() / 4) << c.name << ": something was drawn";
 
-        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name;
-        EXPECT_EQ (face.image.getNumScaledCopies(), c.copies) << c.name << ": whether the copy was used";
-        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn again";
+        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn once";
+        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name << ": a place drawn at once gets no copy yet";
+        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn twice";
+        EXPECT_EQ (face.image.getNumScaledCopies(), c.copies) << c.name << ": whether the copy was made";
+        EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn from the kept copy";
     }
 }
 
@@ -167,14 +169,20 @@ TEST (ScaledCopies, DroppedWhenTheImageChanges)
             g.reduceClipRegion (area);
             face.image.drawTextureToFit (g, area, false);
         };
+        render (draw);
         const auto before = render (draw);
         ASSERT_EQ (face.image.getNumScaledCopies(), 1) << c.name;
 
         c.change (face.image);
         const auto after = render (draw);
+        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name << ": the old copy is gone";
+        const auto again = render (draw);
         EXPECT_EQ (face.image.getNumScaledCopies(), c.copiesAfter) << c.name;
+
+        const auto direct = renderDirect (draw);
         EXPECT_GT (differingPixels (before, after), 1000) << c.name << ": the change shows";
-        EXPECT_EQ (differingPixels (renderDirect (draw), after), 0) << c.name;
+        EXPECT_EQ (differingPixels (direct, after), 0) << c.name;
+        EXPECT_EQ (differingPixels (direct, again), 0) << c.name << ": drawn again";
     }
 }
 
@@ -216,13 +224,14 @@ TEST (ScaledCopies, OtherContextsResampleAsBefore)
     }
 }
 
-// One copy is kept per place an image is drawn at, up to maxScaledCopies, the least recently drawn
-// dropped first; turning the shortcuts off drops them all.
+// One copy is kept per place an image is drawn at (from its second draw there), up to
+// maxScaledCopies, the least recently drawn dropped first; turning the shortcuts off drops them all.
 TEST (ScaledCopies, KeepsTheLatestPlaces)
 {
     Face face;
-    const auto drawAt = [&] (juce::Rectangle<int> area) {
-        render ([&] (juce::Graphics& g) { face.image.drawTextureToFit (g, area, false); });
+    const auto drawAt = [&] (juce::Rectangle<int> area) { // twice, so that the copy is made
+        for (int i = 0; i < 2; ++i)
+            render ([&] (juce::Graphics& g) { face.image.drawTextureToFit (g, area, false); });
     };
     const auto place = [] (int i) { return juce::Rectangle<int> (i, 3 * i, 20 + i, 10); }; // all sizes differ
     constexpr int max = DrawabaleImage_MatrixAffine_Base::maxScaledCopies;
@@ -250,7 +259,8 @@ TEST (ScaledCopies, KeepsTheLatestPlaces)
         const auto allBefore = DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll();
         {
             Face other;
-            render ([&] (juce::Graphics& g) { other.image.drawTextureToFit (g, { 0, 0, 30, 10 }, false); });
+            for (int i = 0; i < 2; ++i)
+                render ([&] (juce::Graphics& g) { other.image.drawTextureToFit (g, { 0, 0, 30, 10 }, false); });
             EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore + 30 * 10 * 4);
         }
         EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore);
