@@ -20,10 +20,10 @@ struct WithoutDrawShortcuts
     ~WithoutDrawShortcuts() { nubo::DrawableImage_Bass::setDrawShortcutsEnabled (true); }
 };
 
-/** The memory the resampled copies of all images hold, in MB. */
+/** The memory the kept copies of all images' resampled draws hold, in MB. */
 void countScaledCopies (benchmark::State& state)
 {
-    state.counters["copies_MB"] = (double) nubo::DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll() / 1.0e6;
+    state.counters["copies_MB"] = (double) nubo::DrawableImage_Bass::getTransformedCopiesBytesOfAll() / 1.0e6;
 }
 
 /** A Circle Of Fifth Mode panel at 1600 × 988, painted once so that every image is cached. */

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace nubo
 {
@@ -13,7 +12,7 @@ namespace nubo
 namespace
 {
     bool drawShortcutsEnabled = true;
-    std::size_t scaledCopiesBytesOfAll = 0;
+    std::size_t transformedCopiesBytesOfAll = 0;
 
     std::size_t bytesOf (const juce::Image& image)
     {
@@ -38,7 +37,10 @@ DrawableImage_Bass::DrawableImage_Bass (int width, int height, juce::Image::Pixe
 {
 }
 
-DrawableImage_Bass::~DrawableImage_Bass() = default;
+DrawableImage_Bass::~DrawableImage_Bass()
+{
+    _dropTransformedCopies();
+}
 
 void DrawableImage_Bass::_createImage()
 {
@@ -119,6 +121,162 @@ void DrawableImage_Bass::_drawImageAt (juce::Graphics& g, int x, int y)
         g.drawImageAt (*m_image, x, y, false);
 }
 
+namespace
+{
+    using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
+
+    bool sameRectangles (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+    {
+        if (a.getNumRectangles() != b.getNumRectangles())
+            return false;
+
+        for (int i = 0; i < a.getNumRectangles(); ++i)
+            if (a.getRectangle (i) != b.getRectangle (i))
+                return false;
+
+        return true;
+    }
+
+    bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b)
+    {
+        return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
+            && a.mat12 == b.mat12;
+    }
+
+    // The renderer blits instead of resampling when a transform is this close to a translation.
+    bool isNearlyTranslation (const juce::AffineTransform& t)
+    {
+        return std::abs (t.mat01) < 0.002f && std::abs (t.mat10) < 0.002f && std::abs (t.mat00 - 1.0f) < 0.002f
+            && std::abs (t.mat11 - 1.0f) < 0.002f;
+    }
+
+    bool isWholePixelTranslation (const juce::AffineTransform& t)
+    {
+        return t.isOnlyTranslation() && std::abs (t.mat02) < 1.0e6f && std::abs (t.mat12) < 1.0e6f
+            && std::trunc (t.mat02) == t.mat02 && std::trunc (t.mat12) == t.mat12;
+    }
+} // namespace
+
+void DrawableImage_Bass::_drawImageTransformed (juce::Graphics& g, const juce::AffineTransform& transform, int maxCopies)
+{
+    if (isWholePixelTranslation (transform))
+    {
+        _drawImageAt (g, (int) transform.mat02, (int) transform.mat12);
+        return;
+    }
+
+    if (m_transformedCopiesGeneration != m_contentGeneration)
+    {
+        _dropTransformedCopies();
+        m_transformedCopiesGeneration = m_contentGeneration;
+    }
+
+    const auto* state = softwareRendererStateOf (g);
+    const auto* clip = state != nullptr ? dynamic_cast<const RectangleListClip*> (state->clip.get()) : nullptr;
+
+    if (maxCopies <= 0 || ! drawShortcutsEnabled || clip == nullptr || ! state->transform.isOnlyTranslated
+        || state->interpolationQuality == juce::Graphics::lowResamplingQuality || state->fillType.colour.getAlpha() != 0xff
+        || m_image->getFormat() != juce::Image::ARGB)
+    {
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    const auto device = state->transform.getTransformWith (transform);
+
+    if (isNearlyTranslation (device) || device.isSingularity())
+    {
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    // Every pixel the draw can touch, and a pixel more: the clip there decides how the renderer
+    // splits its runs.
+    const auto touched = m_image->getBounds().toFloat().transformedBy (device).getSmallestIntegerContainer();
+    juce::RectangleList<int> around (clip->clip);
+    around.clipTo (touched.expanded (1));
+    const auto area = around.getBounds().getIntersection (touched);
+
+    if (area.isEmpty())
+        return; // none of it is visible
+
+    auto found = std::find_if (m_transformedCopies.begin(), m_transformedCopies.end(), [&] (const TransformedCopy& c) {
+        return sameTransform (c.device, device) && sameRectangles (c.clip, around);
+    });
+
+    if (found == m_transformedCopies.end())
+    {
+        if ((int) m_transformedCopies.size() >= maxCopies)
+        {
+            transformedCopiesBytesOfAll -= bytesOf (m_transformedCopies.back().image);
+            m_transformedCopies.pop_back();
+        }
+
+        // Drawn once: only noted. The copy is made when the same draw comes again.
+        m_transformedCopies.insert (m_transformedCopies.begin(), { device, around, area, {}, {} });
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    std::rotate (m_transformedCopies.begin(), found, found + 1);
+    auto& copy = m_transformedCopies.front();
+
+    if (! copy.image.isValid())
+        _makeTransformedCopy (copy);
+
+    const auto at = copy.area.getPosition() - state->transform.offset;
+
+    if (! copy.runs.drawAt (g, copy.image, at.x, at.y)) // an RGB canvas, say
+        g.drawImageAt (copy.image, at.x, at.y, false);
+}
+
+void DrawableImage_Bass::_makeTransformedCopy (TransformedCopy& copy)
+{
+    // Resampled onto transparent black, each pixel is exactly what the direct draw blends (edge
+    // coverage included), so blending the copy gives the same result; pixels the draw leaves
+    // alone stay transparent and leave the canvas alone too. Drawn into a scratch image that
+    // reaches as far as the clip, of which only the clip's bounds are touched.
+    const auto reach = copy.clip.getBounds(); // the clip's edges a pixel out count too
+    juce::Image scratch (juce::Image::ARGB, reach.getRight(), reach.getBottom(), false);
+    scratch.clear (reach);
+    {
+        juce::Graphics g (scratch);
+        g.reduceClipRegion (copy.clip);
+        g.drawImageTransformed (*m_image, copy.device, false);
+    }
+
+    copy.image = scratch.getClippedImage (copy.area).createCopy();
+    copy.runs = OpaqueRuns (copy.image);
+    transformedCopiesBytesOfAll += bytesOf (copy.image);
+}
+
+void DrawableImage_Bass::_dropTransformedCopies()
+{
+    transformedCopiesBytesOfAll -= getTransformedCopiesBytes();
+    m_transformedCopies.clear();
+}
+
+int DrawableImage_Bass::getNumTransformedCopies() const noexcept
+{
+    return (int) std::count_if (m_transformedCopies.begin(), m_transformedCopies.end(), [] (const TransformedCopy& c) { return c.image.isValid(); });
+}
+
+std::size_t DrawableImage_Bass::getTransformedCopiesBytes() const noexcept
+{
+    std::size_t bytes = 0;
+
+    for (const auto& copy : m_transformedCopies)
+        bytes += bytesOf (copy.image);
+
+    return bytes;
+}
+
+std::size_t DrawableImage_Bass::getTransformedCopiesBytesOfAll() noexcept
+{
+    return transformedCopiesBytesOfAll;
+}
+
 void DrawableImage_Bass::drawFillTextureTo (const juce::Graphics& g)
 {
     prepareIfNeeded();
@@ -182,143 +340,10 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
 
     const auto t = getAffineTransform().translated ((float) x, (float) y);
 
-    if (t.isOnlyTranslation() && ! fillAlphaWithCurrentBrush && std::trunc (t.getTranslationX()) == t.getTranslationX()
-        && std::trunc (t.getTranslationY()) == t.getTranslationY() && std::abs (t.getTranslationX()) < 1.0e6f && std::abs (t.getTranslationY()) < 1.0e6f)
-        _drawImageAt (g, (int) t.getTranslationX(), (int) t.getTranslationY());
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageTransformed (*m_image, t, true);
     else
-        g.drawImageTransformed (*m_image, t, fillAlphaWithCurrentBrush);
-}
-
-namespace
-{
-
-    using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-    using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
-
-    /** The clip within one pixel around the area's device bounds, when a copy resampled under
-        that clip and at that position gives, blitted, the pixels a resampled draw through g would:
-        g translates by whole pixels only, resamples with the default (bilinear) filter and paints
-        all of the area. Nothing otherwise. */
-    std::optional<juce::RectangleList<int>> clipAroundArea (const SoftwareState& state, juce::Rectangle<int> device)
-    {
-        if (! state.transform.isOnlyTranslated || state.interpolationQuality == juce::Graphics::lowResamplingQuality)
-            return {};
-
-        const auto* clip = dynamic_cast<const RectangleListClip*> (state.clip.get());
-
-        if (clip == nullptr || ! clip->clip.containsRectangle (device))
-            return {};
-
-        juce::RectangleList<int> around (clip->clip);
-        around.clipTo (device.expanded (1));
-        return around;
-    }
-
-    bool sameRectangles (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
-    {
-        if (a.getNumRectangles() != b.getNumRectangles())
-            return false;
-
-        for (int i = 0; i < a.getNumRectangles(); ++i)
-            if (a.getRectangle (i) != b.getRectangle (i))
-                return false;
-
-        return true;
-    }
-
-    // The renderer blits instead of resampling when a scale is this close to 1.
-    bool isNearlyUnscaled (float sx, float sy)
-    {
-        return std::abs (sx - 1.0f) < 0.002f && std::abs (sy - 1.0f) < 0.002f;
-    }
-} // namespace
-
-DrawabaleImage_MatrixAffine_Base::~DrawabaleImage_MatrixAffine_Base()
-{
-    _dropScaledCopies();
-}
-
-std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytes() const noexcept
-{
-    std::size_t bytes = 0;
-
-    for (const auto& copy : m_scaledCopies)
-        bytes += bytesOf (copy.image);
-
-    return bytes;
-}
-
-std::size_t DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll() noexcept
-{
-    return scaledCopiesBytesOfAll;
-}
-
-void DrawabaleImage_MatrixAffine_Base::_dropScaledCopies()
-{
-    scaledCopiesBytesOfAll -= getScaledCopiesBytes();
-    m_scaledCopies.clear();
-}
-
-int DrawabaleImage_MatrixAffine_Base::getNumScaledCopies() const noexcept
-{
-    return (int) std::count_if (m_scaledCopies.begin(), m_scaledCopies.end(), [] (const ScaledCopy& c) { return c.image.isValid(); });
-}
-
-const DrawabaleImage_MatrixAffine_Base::ScaledCopy* DrawabaleImage_MatrixAffine_Base::_scaledCopy (const juce::AffineTransform& deviceTransform,
-                                                                                                   juce::Rectangle<int> device,
-                                                                                                   const juce::RectangleList<int>& clipAround)
-{
-    if (m_scaledCopiesGeneration != getContentGeneration())
-    {
-        _dropScaledCopies();
-        m_scaledCopiesGeneration = getContentGeneration();
-    }
-
-    for (auto it = m_scaledCopies.begin(); it != m_scaledCopies.end(); ++it)
-    {
-        if (it->device == device && sameRectangles (it->clipAround, clipAround))
-        {
-            std::rotate (m_scaledCopies.begin(), it, it + 1);
-            auto& found = m_scaledCopies.front();
-
-            if (! found.image.isValid())
-                _makeScaledCopy (found, deviceTransform);
-
-            return &found;
-        }
-    }
-
-    if ((int) m_scaledCopies.size() >= maxScaledCopies)
-    {
-        scaledCopiesBytesOfAll -= bytesOf (m_scaledCopies.back().image);
-        m_scaledCopies.pop_back();
-    }
-
-    // A place drawn once is only noted: the copy is made when it is drawn there again, so a resize
-    // that moves every cell each frame does not pay for copies it never reuses.
-    m_scaledCopies.insert (m_scaledCopies.begin(), { {}, {}, device, clipAround });
-    return nullptr;
-}
-
-void DrawabaleImage_MatrixAffine_Base::_makeScaledCopy (ScaledCopy& copy, const juce::AffineTransform& deviceTransform)
-{
-    // Resampled onto transparent black, each pixel is exactly what the direct draw blends, so
-    // blending the copy gives the same result. The resampler maps each run of pixels back to the
-    // source in floating point from the image's device position, and the clip's edges split the
-    // runs, so the copy is drawn at the same device position under the same clip edges: into a
-    // scratch image that reaches that far, of which only the area and its frame are touched.
-    const auto device = copy.device;
-    juce::Image scratch (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, false);
-    scratch.clear (device.expanded (1).getIntersection (scratch.getBounds()));
-    {
-        juce::Graphics g (scratch);
-        g.reduceClipRegion (copy.clipAround);
-        g.drawImageTransformed (*m_image, deviceTransform, false);
-    }
-
-    copy.image = scratch.getClippedImage (device).createCopy();
-    copy.runs = OpaqueRuns (copy.image);
-    scaledCopiesBytesOfAll += bytesOf (copy.image);
+        _drawImageTransformed (g, t, 0); // the backdrop and marks: at whole pixels, or turned rarely
 }
 
 void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush)
@@ -327,34 +352,12 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
 
     const float sx = (float) area.getWidth() / (float) m_image->getWidth();
     const float sy = (float) area.getHeight() / (float) m_image->getHeight();
-    const auto transform = getAffineTransform();
-    const auto imageTransform = transform.scaled (sx, sy).translated ((float) area.getX(), (float) area.getY());
+    const auto t = getAffineTransform().scaled (sx, sy).translated ((float) area.getX(), (float) area.getY());
 
-    if (! transform.isIdentity() || ! drawShortcutsEnabled)
-        _dropScaledCopies();
-    else if (! fillAlphaWithCurrentBrush && ! area.isEmpty() && m_image->getFormat() == juce::Image::ARGB && ! isNearlyUnscaled (sx, sy))
-    {
-        if (const auto* state = softwareRendererStateOf (g))
-        {
-            const auto device = area + state->transform.offset;
-
-            if (const auto around = clipAroundArea (*state, device))
-            {
-                if (const auto* copy = _scaledCopy (state->transform.getTransformWith (imageTransform), device, *around))
-                {
-                    if (! copy->runs.drawAt (g, copy->image, area.getX(), area.getY())) // an RGB canvas, say
-                        g.drawImageAt (copy->image, area.getX(), area.getY(), false);
-
-                    return;
-                }
-            }
-        }
-    }
-
-    if (transform.isIdentity() && sx == 1.0f && sy == 1.0f && ! fillAlphaWithCurrentBrush)
-        _drawImageAt (g, area.getX(), area.getY());
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageTransformed (*m_image, t, true);
     else
-        g.drawImageTransformed (*m_image, imageTransform, fillAlphaWithCurrentBrush);
+        _drawImageTransformed (g, t, maxScaledCopies);
 }
 
 //==============================================================================

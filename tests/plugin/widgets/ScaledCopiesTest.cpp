@@ -87,9 +87,10 @@ juce::Image renderDirect (const Draw& draw)
 }
 
 // The copy, painted as a blit, gives the very pixels a resampled draw gives: down- and upscaled,
-// at odd positions, under a component origin and an opacity, and under the clips a cell meets (its
-// own bounds, a larger component's, one meeting some of its edges). The renderer resamples run by
-// run and the clip's edges shift the runs, so a clip that cuts the area resamples as before.
+// at odd positions, under a component origin, and under the clips a cell meets (its own bounds, a
+// larger component's, one meeting some of its edges, one cutting it). The renderer resamples run
+// by run and the clip's edges shift the runs, so each clip gets a copy of its own. An opacity
+// shifts the runs' blending too, so such a draw resamples each time.
 TEST (ScaledCopies, BlitGivesTheResampledPicture)
 {
     struct Case
@@ -108,11 +109,11 @@ TEST (ScaledCopies, BlitGivesTheResampledPicture)
         { "odd size under an odd origin", { 123, 211 }, { 1, 2, 33, 71 }, { 1, 2, 33, 71 }, 1.0f, 1 },
         { "upscaled", { 17, 3 }, { 0, 0, 300, 280 }, { 0, 0, 300, 280 }, 1.0f, 1 },
         { "wide and flat", { 0, 150 }, { 0, 0, 399, 23 }, { 0, 0, 399, 23 }, 1.0f, 1 },
-        { "half opaque", { 31, 9 }, { 2, 2, 150, 90 }, { 2, 2, 150, 90 }, 0.5f, 1 },
+        { "half opaque (resampled each time)", { 31, 9 }, { 2, 2, 150, 90 }, { 2, 2, 150, 90 }, 0.5f, 0 },
         { "inside a larger clip", { 40, 30 }, { 10, 10, 120, 70 }, { 0, 0, 300, 200 }, 1.0f, 1 },
         { "clip meeting the left and top edges", { 40, 30 }, { 10, 10, 120, 70 }, { 10, 10, 200, 100 }, 1.0f, 1 },
         { "clip meeting the right and bottom edges", { 40, 30 }, { 10, 10, 120, 70 }, { 0, 0, 130, 80 }, 1.0f, 1 },
-        { "clip cutting the area", { 40, 30 }, { 10, 10, 120, 70 }, { 50, 30, 200, 100 }, 1.0f, 0 },
+        { "clip cutting the area", { 40, 30 }, { 10, 10, 120, 70 }, { 50, 30, 200, 100 }, 1.0f, 1 },
     };
 
     for (const auto& c : cases)
@@ -126,38 +127,39 @@ TEST (ScaledCopies, BlitGivesTheResampledPicture)
         };
 
         const auto direct = renderDirect (draw);
-        ASSERT_EQ (face.image.getNumScaledCopies(), 0) << c.name;
+        ASSERT_EQ (face.image.getNumTransformedCopies(), 0) << c.name;
         EXPECT_GT (differingPixels (backdrop(), direct), c.area.getWidth() * c.area.getHeight() / 4) << c.name << ": something was drawn";
 
         EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn once";
-        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name << ": a place drawn at once gets no copy yet";
+        EXPECT_EQ (face.image.getNumTransformedCopies(), 0) << c.name << ": a place drawn at once gets no copy yet";
         EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn twice";
-        EXPECT_EQ (face.image.getNumScaledCopies(), c.copies) << c.name << ": whether the copy was made";
+        EXPECT_EQ (face.image.getNumTransformedCopies(), c.copies) << c.name << ": whether the copy was made";
         EXPECT_EQ (differingPixels (direct, render (draw)), 0) << c.name << ": drawn from the kept copy";
     }
 }
 
-// A copy made before a change must not outlive it: paint, change, paint again, and the picture is
-// the new one, pixel for pixel as a direct draw of the changed image.
+// A copy made before a change must not be shown after it: paint, change, paint again, and the
+// picture is the new one, pixel for pixel as a direct draw of the changed image.
 TEST (ScaledCopies, DroppedWhenTheImageChanges)
 {
     struct Case
     {
         const char* name;
         std::function<void (DrawableImage_FunctionalImage&)> change;
-        int copiesAfter;
+        int copiesAfterOneDraw, copiesAfterTwo;
     };
 
+    // A redrawn image drops its copies; a new transform is a new kind of draw, kept beside the old.
     const Case cases[] = {
-        { "redrawn in a new colour", [] (DrawableImage_FunctionalImage& i) { i.setColor (juce::Colours::crimson, true); }, 1 },
+        { "redrawn in a new colour", [] (DrawableImage_FunctionalImage& i) { i.setColor (juce::Colours::crimson, true); }, 0, 1 },
         { "redrawn by a new painter",
           [] (DrawableImage_FunctionalImage& i) {
               i.setImagePaintFunk ([] (juce::Graphics& g, DrawableImage_FunctionalImage*) { g.fillAll (juce::Colours::teal); });
           },
-          1 },
-        { "resized", [] (DrawableImage_FunctionalImage& i) { i.setImageSize (200, 120, true); }, 1 },
-        { "translated", [] (DrawableImage_FunctionalImage& i) { i.setTranslate (15.0f, -4.0f); }, 0 },
-        { "turned", [] (DrawableImage_FunctionalImage& i) { i.setAngle (0.3f); }, 0 },
+          0, 1 },
+        { "resized", [] (DrawableImage_FunctionalImage& i) { i.setImageSize (200, 120, true); }, 0, 1 },
+        { "translated", [] (DrawableImage_FunctionalImage& i) { i.setTranslate (15.0f, -4.0f); }, 1, 2 },
+        { "turned", [] (DrawableImage_FunctionalImage& i) { i.setAngle (0.3f); }, 1, 2 },
     };
 
     const juce::Rectangle<int> area (20, 10, 120, 70);
@@ -171,13 +173,13 @@ TEST (ScaledCopies, DroppedWhenTheImageChanges)
         };
         render (draw);
         const auto before = render (draw);
-        ASSERT_EQ (face.image.getNumScaledCopies(), 1) << c.name;
+        ASSERT_EQ (face.image.getNumTransformedCopies(), 1) << c.name;
 
         c.change (face.image);
         const auto after = render (draw);
-        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name << ": the old copy is gone";
+        EXPECT_EQ (face.image.getNumTransformedCopies(), c.copiesAfterOneDraw) << c.name;
         const auto again = render (draw);
-        EXPECT_EQ (face.image.getNumScaledCopies(), c.copiesAfter) << c.name;
+        EXPECT_EQ (face.image.getNumTransformedCopies(), c.copiesAfterTwo) << c.name;
 
         const auto direct = renderDirect (draw);
         EXPECT_GT (differingPixels (before, after), 1000) << c.name << ": the change shows";
@@ -218,14 +220,14 @@ TEST (ScaledCopies, OtherContextsResampleAsBefore)
 
         const auto direct = renderDirect (draw);
         const auto drawn = render (draw);
-        EXPECT_EQ (face.image.getNumScaledCopies(), 0) << c.name;
+        EXPECT_EQ (face.image.getNumTransformedCopies(), 0) << c.name;
         EXPECT_EQ (differingPixels (direct, drawn), 0) << c.name;
         EXPECT_GT (differingPixels (backdrop(), drawn), 1000) << c.name << ": something was drawn";
     }
 }
 
 // One copy is kept per place an image is drawn at (from its second draw there), up to
-// maxScaledCopies, the least recently drawn dropped first; turning the shortcuts off drops them all.
+// maxScaledCopies, the least recently drawn dropped first; with the shortcuts off they are left alone.
 TEST (ScaledCopies, KeepsTheLatestPlaces)
 {
     Face face;
@@ -243,33 +245,34 @@ TEST (ScaledCopies, KeepsTheLatestPlaces)
         bytes += (std::size_t) place (i).getWidth() * 10 * 4;
     }
 
-    EXPECT_EQ (face.image.getNumScaledCopies(), max);
-    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes);
+    EXPECT_EQ (face.image.getNumTransformedCopies(), max);
+    EXPECT_EQ (face.image.getTransformedCopiesBytes(), bytes);
 
     drawAt (place (0));             // used again: now the newest
     drawAt ({ 200, 100, 150, 10 }); // drops place 1, the least recently drawn
-    EXPECT_EQ (face.image.getNumScaledCopies(), max);
-    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes - 21 * 10 * 4 + 150 * 10 * 4);
+    EXPECT_EQ (face.image.getNumTransformedCopies(), max);
+    EXPECT_EQ (face.image.getTransformedCopiesBytes(), bytes - 21 * 10 * 4 + 150 * 10 * 4);
 
     drawAt (place (0) + juce::Point<int> (1, 0)); // the same size one pixel along is a place of its own
-    EXPECT_EQ (face.image.getScaledCopiesBytes(), bytes - (21 + 22) * 10 * 4 + (150 + 20) * 10 * 4);
+    EXPECT_EQ (face.image.getTransformedCopiesBytes(), bytes - (21 + 22) * 10 * 4 + (150 + 20) * 10 * 4);
 
     {
         // The count over all images follows a second image's copies, and drops them with it.
-        const auto allBefore = DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll();
+        const auto allBefore = DrawabaleImage_MatrixAffine_Base::getTransformedCopiesBytesOfAll();
         {
             Face other;
             for (int i = 0; i < 2; ++i)
                 render ([&] (juce::Graphics& g) { other.image.drawTextureToFit (g, { 0, 0, 30, 10 }, false); });
-            EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore + 30 * 10 * 4);
+            EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getTransformedCopiesBytesOfAll(), allBefore + 30 * 10 * 4);
         }
-        EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getScaledCopiesBytesOfAll(), allBefore);
+        EXPECT_EQ (DrawabaleImage_MatrixAffine_Base::getTransformedCopiesBytesOfAll(), allBefore);
     }
 
     {
         ScopedScaledCopies off (false);
-        drawAt (place (0));
-        EXPECT_EQ (face.image.getNumScaledCopies(), 0);
+        drawAt ({ 0, 200, 40, 20 }); // drawn as before, neither noted nor copied
+        EXPECT_EQ (face.image.getNumTransformedCopies(), max);
+        EXPECT_EQ (face.image.getTransformedCopiesBytes(), bytes - (21 + 22) * 10 * 4 + (150 + 20) * 10 * 4);
     }
 }
 
