@@ -108,7 +108,7 @@ BENCHMARK (BM_CircleOfFifthWheel_Step_WithPanelRepaint)->Unit (benchmark::kMilli
 // Goal < 4 ms: one wheel step painting only the areas the step changes (the wheel, the main-key
 // and chord-root roulettes, the piano roll and the three chord buttons, whose lists follow the
 // key), clipped as a host repaint of those areas would be. Against the full repaint above.
-void stepWithChangedAreasRepaint (benchmark::State& state)
+void stepWithChangedAreasRepaint (benchmark::State& state, bool backAndForth = true)
 {
     CircleOfFifthRig rig;
     juce::MouseWheelDetails wheel {};
@@ -128,7 +128,7 @@ void stepWithChangedAreasRepaint (benchmark::State& state)
     for (auto _ : state)
     {
         wheel.deltaY = down ? -1.0f : 1.0f;
-        down = ! down;
+        down = backAndForth ? ! down : down;
         rig.wheel().mouseWheelMove (rig.eventOverTopSegment(), wheel);
         juce::Graphics g (rig.target);
         g.reduceClipRegion (dirty);
@@ -150,6 +150,14 @@ void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state
     stepWithChangedAreasRepaint (state);
 }
 BENCHMARK (BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint)->Unit (benchmark::kMillisecond);
+
+// The same, always turning one way: twelve steps make a round, so after two rounds every turn of
+// the wheel is painted from a kept copy; the copies' memory is then that of all twelve turns.
+void BM_CircleOfFifthWheel_Step_OneWay_WithChangedAreasRepaint (benchmark::State& state)
+{
+    stepWithChangedAreasRepaint (state, false);
+}
+BENCHMARK (BM_CircleOfFifthWheel_Step_OneWay_WithChangedAreasRepaint)->Unit (benchmark::kMillisecond);
 
 void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint_NoDrawShortcuts (benchmark::State& state)
 {
