@@ -2,6 +2,7 @@
 #include "panels/ChordButton.h"
 #include "panels/CircleOfFifthWheel.h"
 #include "panels/NuboChordComponent_CircleOfFifth.h"
+#include "widgets/DrawableImage_Bass.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +11,20 @@ namespace
 {
 
 using Wheel = nubo::NuboChordComponent_Base::_nuboChord_CircleOfFifth;
+
+/** Cached images drawn without their shortcuts (resampled copies, copied opaque pixels) for one
+    scope: the baseline the shortcuts are measured against. */
+struct WithoutDrawShortcuts
+{
+    WithoutDrawShortcuts() { nubo::DrawableImage_Bass::setDrawShortcutsEnabled (false); }
+    ~WithoutDrawShortcuts() { nubo::DrawableImage_Bass::setDrawShortcutsEnabled (true); }
+};
+
+/** The memory the kept copies of all images' resampled draws hold, in MB. */
+void countScaledCopies (benchmark::State& state)
+{
+    state.counters["copies_MB"] = (double) nubo::DrawableImage_Bass::getTransformedCopiesBytesOfAll() / 1.0e6;
+}
 
 /** A Circle Of Fifth Mode panel at 1600 × 988, painted once so that every image is cached. */
 struct CircleOfFifthRig
@@ -45,7 +60,7 @@ struct CircleOfFifthRig
     juce::Image target { juce::Image::ARGB, 1600, 988, true };
 };
 
-void BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached (benchmark::State& state)
+void fullRepaint (benchmark::State& state)
 {
     CircleOfFifthRig rig;
 
@@ -54,8 +69,22 @@ void BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached (benchmark::State& state)
         rig.paintPanel();
         benchmark::DoNotOptimize (rig.target.getPixelAt (100, 500));
     }
+
+    countScaledCopies (state);
+}
+
+void BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached (benchmark::State& state)
+{
+    fullRepaint (state);
 }
 BENCHMARK (BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached)->Unit (benchmark::kMillisecond);
+
+void BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached_NoDrawShortcuts (benchmark::State& state)
+{
+    WithoutDrawShortcuts baseline;
+    fullRepaint (state);
+}
+BENCHMARK (BM_CircleOfFifthPanel_FullRepaint_1600x988_Cached_NoDrawShortcuts)->Unit (benchmark::kMillisecond);
 
 // One wheel step: the wheel turns, the main key changes and the panel follows (piano roll, chord
 // lists, roulettes); then the whole panel is painted, which covers every area the step repaints.
@@ -79,7 +108,7 @@ BENCHMARK (BM_CircleOfFifthWheel_Step_WithPanelRepaint)->Unit (benchmark::kMilli
 // Goal < 4 ms: one wheel step painting only the areas the step changes (the wheel, the main-key
 // and chord-root roulettes, the piano roll and the three chord buttons, whose lists follow the
 // key), clipped as a host repaint of those areas would be. Against the full repaint above.
-void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state)
+void stepWithChangedAreasRepaint (benchmark::State& state, bool backAndForth = true)
 {
     CircleOfFifthRig rig;
     juce::MouseWheelDetails wheel {};
@@ -99,7 +128,7 @@ void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state
     for (auto _ : state)
     {
         wheel.deltaY = down ? -1.0f : 1.0f;
-        down = ! down;
+        down = backAndForth ? ! down : down;
         rig.wheel().mouseWheelMove (rig.eventOverTopSegment(), wheel);
         juce::Graphics g (rig.target);
         g.reduceClipRegion (dirty);
@@ -113,8 +142,29 @@ void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state
         area += r.getWidth() * r.getHeight();
 
     state.counters["dirty_px"] = (double) area;
+    countScaledCopies (state);
+}
+
+void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint (benchmark::State& state)
+{
+    stepWithChangedAreasRepaint (state);
 }
 BENCHMARK (BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint)->Unit (benchmark::kMillisecond);
+
+// The same, always turning one way: twelve steps make a round, so after two rounds every turn of
+// the wheel is painted from a kept copy; the copies' memory is then that of all twelve turns.
+void BM_CircleOfFifthWheel_Step_OneWay_WithChangedAreasRepaint (benchmark::State& state)
+{
+    stepWithChangedAreasRepaint (state, false);
+}
+BENCHMARK (BM_CircleOfFifthWheel_Step_OneWay_WithChangedAreasRepaint)->Unit (benchmark::kMillisecond);
+
+void BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint_NoDrawShortcuts (benchmark::State& state)
+{
+    WithoutDrawShortcuts baseline;
+    stepWithChangedAreasRepaint (state);
+}
+BENCHMARK (BM_CircleOfFifthWheel_Step_WithChangedAreasRepaint_NoDrawShortcuts)->Unit (benchmark::kMillisecond);
 
 // The step alone: the turn and the panel's reactions, without painting.
 void BM_CircleOfFifthWheel_Step_NoPaint (benchmark::State& state)
@@ -171,7 +221,7 @@ void BM_CircleOfFifthWheel_StyleChange_WithRedraw (benchmark::State& state)
 BENCHMARK (BM_CircleOfFifthWheel_StyleChange_WithRedraw)->Unit (benchmark::kMillisecond);
 
 // A resize that changes the plate's size: the plate is painted again on the next paint.
-void BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988 (benchmark::State& state)
+void resizeAndRepaint (benchmark::State& state)
 {
     CircleOfFifthRig rig;
     bool wide = true;
@@ -183,7 +233,21 @@ void BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988 (benchmark::State& state)
         rig.paintPanel();
         benchmark::DoNotOptimize (rig.target.getPixelAt (100, 500));
     }
+
+    countScaledCopies (state);
+}
+
+void BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988 (benchmark::State& state)
+{
+    resizeAndRepaint (state);
 }
 BENCHMARK (BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988)->Unit (benchmark::kMillisecond);
+
+void BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988_NoDrawShortcuts (benchmark::State& state)
+{
+    WithoutDrawShortcuts baseline;
+    resizeAndRepaint (state);
+}
+BENCHMARK (BM_CircleOfFifthPanel_ResizeAndRepaint_1600x988_NoDrawShortcuts)->Unit (benchmark::kMillisecond);
 
 } // namespace

@@ -3,8 +3,32 @@
 #include "widgets/Figures.h"
 #include "widgets/GraphicsDraw.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nubo
 {
+
+namespace
+{
+    bool drawShortcutsEnabled = true;
+    std::size_t transformedCopiesBytesOfAll = 0;
+
+    std::size_t bytesOf (const juce::Image& image)
+    {
+        return (std::size_t) image.getWidth() * (std::size_t) image.getHeight() * 4u;
+    }
+} // namespace
+
+void DrawableImage_Bass::setDrawShortcutsEnabled (bool enabled) noexcept
+{
+    drawShortcutsEnabled = enabled;
+}
+
+bool DrawableImage_Bass::areDrawShortcutsEnabled() noexcept
+{
+    return drawShortcutsEnabled;
+}
 
 //==============================================================================
 DrawableImage_Bass::DrawableImage_Bass (int width, int height, juce::Image::PixelFormat format)
@@ -13,7 +37,10 @@ DrawableImage_Bass::DrawableImage_Bass (int width, int height, juce::Image::Pixe
 {
 }
 
-DrawableImage_Bass::~DrawableImage_Bass() = default;
+DrawableImage_Bass::~DrawableImage_Bass()
+{
+    _dropTransformedCopies();
+}
 
 void DrawableImage_Bass::_createImage()
 {
@@ -30,6 +57,7 @@ void DrawableImage_Bass::_createImage()
     m_image = std::make_unique<juce::Image> (format, juce::jmax (1, m_imageBounds.getWidth()),
                                              juce::jmax (1, m_imageBounds.getHeight()), false);
     m_contentUndefined = true;
+    ++m_contentGeneration;
 }
 
 void DrawableImage_Bass::prepareImage()
@@ -42,6 +70,7 @@ void DrawableImage_Bass::prepareImage()
     m_contentUndefined = false;
     _drawInImage();
     m_redraw = false;
+    ++m_contentGeneration;
 }
 
 void DrawableImage_Bass::prepareIfNeeded()
@@ -74,7 +103,178 @@ void DrawableImage_Bass::drawTextureTo (juce::Graphics& g, int x, int y, bool fi
 
     prepareIfNeeded();
 
-    g.drawImageAt (*m_image, x, y, fillAlphaWithCurrentBrush);
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageAt (*m_image, x, y, true);
+    else
+        _drawImageAt (g, x, y);
+}
+
+void DrawableImage_Bass::_drawImageAt (juce::Graphics& g, int x, int y)
+{
+    if (m_opaqueRunsGeneration != m_contentGeneration)
+    {
+        m_opaqueRuns = OpaqueRuns (*getImage());
+        m_opaqueRunsGeneration = m_contentGeneration;
+    }
+
+    if (! drawShortcutsEnabled || ! m_opaqueRuns.drawAt (g, *m_image, x, y))
+        g.drawImageAt (*m_image, x, y, false);
+}
+
+namespace
+{
+    using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using RectangleListClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
+
+    bool sameRectangles (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+    {
+        if (a.getNumRectangles() != b.getNumRectangles())
+            return false;
+
+        for (int i = 0; i < a.getNumRectangles(); ++i)
+            if (a.getRectangle (i) != b.getRectangle (i))
+                return false;
+
+        return true;
+    }
+
+    bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b)
+    {
+        return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
+            && a.mat12 == b.mat12;
+    }
+
+    // The renderer blits instead of resampling when a transform is this close to a translation.
+    bool isNearlyTranslation (const juce::AffineTransform& t)
+    {
+        return std::abs (t.mat01) < 0.002f && std::abs (t.mat10) < 0.002f && std::abs (t.mat00 - 1.0f) < 0.002f
+            && std::abs (t.mat11 - 1.0f) < 0.002f;
+    }
+
+    bool isWholePixelTranslation (const juce::AffineTransform& t)
+    {
+        return t.isOnlyTranslation() && std::abs (t.mat02) < 1.0e6f && std::abs (t.mat12) < 1.0e6f
+            && std::trunc (t.mat02) == t.mat02 && std::trunc (t.mat12) == t.mat12;
+    }
+} // namespace
+
+void DrawableImage_Bass::_drawImageTransformed (juce::Graphics& g, const juce::AffineTransform& transform, int maxCopies)
+{
+    if (isWholePixelTranslation (transform))
+    {
+        _drawImageAt (g, (int) transform.mat02, (int) transform.mat12);
+        return;
+    }
+
+    if (m_transformedCopiesGeneration != m_contentGeneration)
+    {
+        _dropTransformedCopies();
+        m_transformedCopiesGeneration = m_contentGeneration;
+    }
+
+    const auto* state = softwareRendererStateOf (g);
+    const auto* clip = state != nullptr ? dynamic_cast<const RectangleListClip*> (state->clip.get()) : nullptr;
+
+    if (maxCopies <= 0 || ! drawShortcutsEnabled || clip == nullptr || ! state->transform.isOnlyTranslated
+        || state->interpolationQuality == juce::Graphics::lowResamplingQuality || state->fillType.colour.getAlpha() != 0xff
+        || m_image->getFormat() != juce::Image::ARGB)
+    {
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    const auto device = state->transform.getTransformWith (transform);
+
+    if (isNearlyTranslation (device) || device.isSingularity())
+    {
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    // Every pixel the draw can touch, and a pixel more: the clip there decides how the renderer
+    // splits its runs.
+    const auto touched = m_image->getBounds().toFloat().transformedBy (device).getSmallestIntegerContainer();
+    juce::RectangleList<int> around (clip->clip);
+    around.clipTo (touched.expanded (1));
+    const auto area = around.getBounds().getIntersection (touched);
+
+    if (area.isEmpty())
+        return; // none of it is visible
+
+    auto found = std::find_if (m_transformedCopies.begin(), m_transformedCopies.end(), [&] (const TransformedCopy& c) {
+        return sameTransform (c.device, device) && sameRectangles (c.clip, around);
+    });
+
+    if (found == m_transformedCopies.end())
+    {
+        if ((int) m_transformedCopies.size() >= maxCopies)
+        {
+            transformedCopiesBytesOfAll -= bytesOf (m_transformedCopies.back().image);
+            m_transformedCopies.pop_back();
+        }
+
+        // Drawn once: only noted. The copy is made when the same draw comes again.
+        m_transformedCopies.insert (m_transformedCopies.begin(), { device, around, area, {}, {} });
+        g.drawImageTransformed (*m_image, transform, false);
+        return;
+    }
+
+    std::rotate (m_transformedCopies.begin(), found, found + 1);
+    auto& copy = m_transformedCopies.front();
+
+    if (! copy.image.isValid())
+        _makeTransformedCopy (copy);
+
+    const auto at = copy.area.getPosition() - state->transform.offset;
+
+    if (! copy.runs.drawAt (g, copy.image, at.x, at.y)) // an RGB canvas, say
+        g.drawImageAt (copy.image, at.x, at.y, false);
+}
+
+void DrawableImage_Bass::_makeTransformedCopy (TransformedCopy& copy)
+{
+    // Resampled onto transparent black, each pixel is exactly what the direct draw blends (edge
+    // coverage included), so blending the copy gives the same result; pixels the draw leaves
+    // alone stay transparent and leave the canvas alone too. Drawn into a scratch image that
+    // reaches as far as the clip, of which only the clip's bounds are touched.
+    const auto reach = copy.clip.getBounds(); // the clip's edges a pixel out count too
+    juce::Image scratch (juce::Image::ARGB, reach.getRight(), reach.getBottom(), false);
+    scratch.clear (reach);
+    {
+        juce::Graphics g (scratch);
+        g.reduceClipRegion (copy.clip);
+        g.drawImageTransformed (*m_image, copy.device, false);
+    }
+
+    copy.image = scratch.getClippedImage (copy.area).createCopy();
+    copy.runs = OpaqueRuns (copy.image);
+    transformedCopiesBytesOfAll += bytesOf (copy.image);
+}
+
+void DrawableImage_Bass::_dropTransformedCopies()
+{
+    transformedCopiesBytesOfAll -= getTransformedCopiesBytes();
+    m_transformedCopies.clear();
+}
+
+int DrawableImage_Bass::getNumTransformedCopies() const noexcept
+{
+    return (int) std::count_if (m_transformedCopies.begin(), m_transformedCopies.end(), [] (const TransformedCopy& c) { return c.image.isValid(); });
+}
+
+std::size_t DrawableImage_Bass::getTransformedCopiesBytes() const noexcept
+{
+    std::size_t bytes = 0;
+
+    for (const auto& copy : m_transformedCopies)
+        bytes += bytesOf (copy.image);
+
+    return bytes;
+}
+
+std::size_t DrawableImage_Bass::getTransformedCopiesBytesOfAll() noexcept
+{
+    return transformedCopiesBytesOfAll;
 }
 
 void DrawableImage_Bass::drawFillTextureTo (const juce::Graphics& g)
@@ -138,7 +338,12 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureTo (juce::Graphics& g, int x, 
 
     prepareIfNeeded();
 
-    g.drawImageTransformed (*m_image, getAffineTransform().translated ((float) x, (float) y), fillAlphaWithCurrentBrush);
+    const auto t = getAffineTransform().translated ((float) x, (float) y);
+
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageTransformed (*m_image, t, true);
+    else
+        _drawImageTransformed (g, t, 0); // the backdrop and marks: at whole pixels, or turned rarely
 }
 
 void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush)
@@ -147,9 +352,12 @@ void DrawabaleImage_MatrixAffine_Base::drawTextureToFit (juce::Graphics& g, juce
 
     const float sx = (float) area.getWidth() / (float) m_image->getWidth();
     const float sy = (float) area.getHeight() / (float) m_image->getHeight();
-    g.drawImageTransformed (*m_image,
-                            getAffineTransform().scaled (sx, sy).translated ((float) area.getX(), (float) area.getY()),
-                            fillAlphaWithCurrentBrush);
+    const auto t = getAffineTransform().scaled (sx, sy).translated ((float) area.getX(), (float) area.getY());
+
+    if (fillAlphaWithCurrentBrush)
+        g.drawImageTransformed (*m_image, t, true);
+    else
+        _drawImageTransformed (g, t, maxScaledCopies);
 }
 
 //==============================================================================

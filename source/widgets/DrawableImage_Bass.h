@@ -1,11 +1,14 @@
 #pragma once
 
+#include "widgets/ExactBlit.h"
 #include "widgets/Matrix_Editable_Base.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace nubo
 {
@@ -42,6 +45,22 @@ public:
     /** Makes sure the image exists and is up to date. */
     void prepareIfNeeded();
 
+    /** Turns off (or back on) for every image the ways of drawing that reuse work but give the
+        same pixels: copying opaque pixels instead of blending them, and the kept copies of
+        _drawImageTransformed (neither made nor used while off, but kept for when it is back on).
+        A way to measure against them or rule them out. On by default; message thread only. */
+    static void setDrawShortcutsEnabled (bool enabled) noexcept;
+    static bool areDrawShortcutsEnabled() noexcept;
+
+    /** Changes whenever the image is made anew or redrawn, so copies made from it can tell they are stale. */
+    std::uint32_t getContentGeneration() const noexcept { return m_contentGeneration; }
+
+    /** The copies kept by _drawImageTransformed, and the pixel memory they hold: of this image,
+        and of all images. */
+    int getNumTransformedCopies() const noexcept;
+    std::size_t getTransformedCopiesBytes() const noexcept;
+    static std::size_t getTransformedCopiesBytesOfAll() noexcept;
+
 protected:
     int m_pixelFormat;
     juce::Rectangle<int> m_imageBounds;
@@ -49,11 +68,48 @@ protected:
     juce::Colour m_colour { juce::Colours::black };
     bool m_redraw = true;
 
+    /** Draws the prepared image unscaled at (x, y), copying its opaque pixels rather than blending them where that gives the same picture. */
+    void _drawImageAt (juce::Graphics& g, int x, int y);
+
+    /** Draws the prepared image through the transform as g.drawImageTransformed would.
+
+        Resampling an image on every paint (a large face to a small cell, the wheel to its turn) is
+        the costliest part of painting the panels, so the image keeps up to maxCopies copies of
+        what such draws produced, keyed by the exact device transform and the clip around the
+        drawn area, and paints a kept copy pixel for pixel instead. The resampler maps every run of
+        pixels back to the source in floating point from the device position, and the clip's edges
+        split the runs, so a copy is made at that same position under that same clip and gives the
+        very same pixels. A copy is made on the second draw of the same kind (a resize that moves
+        everything each frame makes none), only for a software context that translates by whole
+        pixels, resamples with the default filter and fills opaquely, with a rectangle-list clip;
+        any other draw resamples as before. The copies are dropped when the image is made anew or
+        redrawn. An integer translation is drawn as _drawImageAt. */
+    void _drawImageTransformed (juce::Graphics& g, const juce::AffineTransform& transform, int maxCopies);
+    void _dropTransformedCopies();
+
 private:
     /** Clears a newly made image that has not been drawn yet, so nobody reads stale memory. */
     void _clearIfUndefined() const;
 
     mutable bool m_contentUndefined = false;
+    std::uint32_t m_contentGeneration = 0;
+    OpaqueRuns m_opaqueRuns; // of the image as of m_opaqueRunsGeneration
+    std::uint32_t m_opaqueRunsGeneration = ~std::uint32_t {};
+
+    /** What one transformed draw produced: the pixels of its area, resampled onto transparent black. */
+    struct TransformedCopy
+    {
+        juce::AffineTransform device;  // the transform in device pixels
+        juce::RectangleList<int> clip; // the clip within a pixel of what the draw can touch
+        juce::Rectangle<int> area;     // what it can touch there: where the copy goes
+        juce::Image image;             // none yet while it was drawn once only
+        OpaqueRuns runs;
+    };
+
+    void _makeTransformedCopy (TransformedCopy& copy);
+
+    std::vector<TransformedCopy> m_transformedCopies; // most recently drawn first
+    std::uint32_t m_transformedCopiesGeneration = ~std::uint32_t {};
 };
 
 /** An image drawn through an editable transform. */
@@ -64,8 +120,13 @@ public:
     using DrawableImage_Bass::DrawableImage_Bass;
 
     void drawTextureTo (juce::Graphics& g, int x, int y, bool fillAlphaWithCurrentBrush) override;
-    /** Draws the image scaled to the area after the transform, placed at the area's origin. */
+    /** Draws the image scaled to the area after the transform, placed at the area's origin,
+        through the kept copies of _drawImageTransformed. */
     virtual void drawTextureToFit (juce::Graphics& g, juce::Rectangle<int> area, bool fillAlphaWithCurrentBrush);
+
+    /** Enough for every cell of a panel that shows one image (a keyboard's keys). Places drawn
+        at once only are noted among them, without a copy. */
+    static constexpr int maxScaledCopies = 48;
 };
 
 /** A filled vector path, stretched to the image or fitted with its proportions kept. */

@@ -494,7 +494,7 @@ void RoulletCircleButton::paint (juce::Graphics& g)
     }
 
     prepareIfNeeded();
-    g.drawImageTransformed (*m_image, getAffineTransform());
+    _drawImageTransformed (g, getAffineTransform(), maxTurnedCopies);
 
     g.setColour (juce::Colours::black);
 

@@ -112,6 +112,9 @@ public:
     explicit RoulletCircleButton (juce::StringArray names);
     ~RoulletCircleButton() override;
 
+    /** The turned pictures of the ring kept for repaints: one per step of a twelve-step ring. */
+    static constexpr int maxTurnedCopies = 12;
+
     virtual void _createButtonComponents();
     virtual void _createButtonComponentsInfo();
     virtual void _replaceCircleFigure();

@@ -1,10 +1,13 @@
 #include "plugin/panels/PanelTestSupport.h"
 #include "theory/Define_ChordName.h"
+#include "widgets/DrawableImage_Bass.h"
 #include "widgets/FontManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -545,6 +548,69 @@ TEST (CircleOfFifthPanel, WheelChoosesTheRootTheChordButtonsPlay)
     EXPECT_EQ (withoutTimes (rig.block()), (Lines { "note-on D3 vel 100 ch 1", "note-on F#3 vel 100 ch 1", "note-on A3 vel 100 ch 1" }));
     record.mouseUp (cellEvent (*cell));
     EXPECT_EQ (withoutTimes (rig.block()), (Lines { "note-off D3 vel 100 ch 1", "note-off F#3 vel 100 ch 1", "note-off A3 vel 100 ch 1" }));
+}
+
+} // namespace
+
+namespace
+{
+
+// The whole panel at 1600 × 988, through wheel steps back and forth, painted with the draw
+// shortcuts (kept copies, copied opaque pixels) is pixel for pixel the same panel painted without
+// them. Two panels take the same steps, one painted each way (the wheel keeps its content picture
+// until it changes, so one panel could not be painted both ways).
+TEST (CircleOfFifthPanel, PaintsTheSameWithDrawShortcuts)
+{
+    CircleOfFifthRig plainRig, shortcutRig;
+    const auto paint = [] (CircleOfFifthRig& rig, bool shortcuts) {
+        DrawableImage_Bass::setDrawShortcutsEnabled (shortcuts);
+        juce::Image target (juce::Image::ARGB, 1600, 988, true);
+        {
+            juce::Graphics g (target);
+            rig.panel->paintEntireComponent (g, true);
+        }
+        DrawableImage_Bass::setDrawShortcutsEnabled (true);
+        return target;
+    };
+    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    plainRig.panel->setBounds (0, 0, 1600, 988);
+    shortcutRig.panel->setBounds (0, 0, 1600, 988);
+
+    // Back and forth, so that each turn of the wheel comes round three times: drawn, copied, and
+    // painted from its copy.
+    const float steps[] = { 0.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f };
+    juce::Image previous;
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        if (steps[i] != 0.0f)
+        {
+            stepWheel (wheelOf (*plainRig.panel), steps[i]);
+            stepWheel (wheelOf (*shortcutRig.panel), steps[i]);
+        }
+
+        const auto plain = paint (plainRig, false);
+
+        if (i == 1)
+        {
+            EXPECT_GT (differing (previous, plain), 10000) << "a step changes the picture";
+        }
+
+        for (int repaint = 0; repaint < 3; ++repaint)
+            EXPECT_EQ (differing (plain, paint (shortcutRig, true)), 0) << "step " << i << ", paint " << repaint;
+
+        previous = plain;
+    }
+
+    EXPECT_GT (wheelOf (*shortcutRig.panel).getNumTransformedCopies(), 0) << "the wheel's turns were painted from copies";
+    EXPECT_EQ (wheelOf (*plainRig.panel).getNumTransformedCopies(), 0);
 }
 
 } // namespace

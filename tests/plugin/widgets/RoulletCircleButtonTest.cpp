@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -99,6 +101,45 @@ TEST (RoulletCircleButton, WheelStepTurnsListAndPicture)
     EXPECT_EQ (wheel.getCurrentStartIndex(), 4);
     wheel.setCurrentStartIndexFromButtonName ("nothing", false);
     EXPECT_EQ (wheel.getCurrentStartIndex(), 0);
+}
+
+// The turned ring is painted from kept copies once a turn comes round again, pixel for pixel as
+// resampling it would; a new style redraws the ring and its copies go.
+TEST (RoulletCircleButton, TurnedRingRepaintsAsResampled)
+{
+    RoulletCircleButton wheel (numbers (12));
+    wheel.setBounds (0, 0, 300, 300);
+    const auto paintAt = [&wheel] (int start) {
+        wheel.setCurrentStartIndexFromButtonName (juce::String (start), false);
+        return nubo::test::snapshot (wheel);
+    };
+    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    const int starts[] = { 0, 1, 5, 0, 1, 5, 1 };
+    std::vector<juce::Image> resampled;
+    nubo::DrawableImage_Bass::setDrawShortcutsEnabled (false);
+
+    for (auto start : starts)
+        resampled.push_back (paintAt (start));
+
+    nubo::DrawableImage_Bass::setDrawShortcutsEnabled (true);
+    EXPECT_GT (differing (resampled[0], resampled[1]), 1000) << "a turn changes the picture";
+
+    for (size_t i = 0; i < std::size (starts); ++i)
+        EXPECT_EQ (differing (resampled[i], paintAt (starts[i])), 0) << "start " << starts[i] << ", paint " << i;
+
+    EXPECT_EQ (wheel.getNumTransformedCopies(), 2) << "one per turned picture painted twice; the unturned ring is drawn as it is";
+    EXPECT_LE (wheel.getNumTransformedCopies(), RoulletCircleButton::maxTurnedCopies);
+
+    wheel.prepareImage();
+    EXPECT_EQ (differing (resampled[1], paintAt (1)), 0);
+    EXPECT_EQ (wheel.getNumTransformedCopies(), 0) << "a redrawn ring drops its turned copies";
 }
 
 TEST (RoulletCircleButton, ColoursFollowTheirEntriesWhenThePictureTurns)
