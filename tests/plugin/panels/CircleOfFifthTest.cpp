@@ -572,13 +572,6 @@ TEST (CircleOfFifthPanel, PaintsTheSameWithDrawShortcuts)
         DrawableImage_Bass::setDrawShortcutsEnabled (true);
         return target;
     };
-    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
-        int count = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        return count;
-    };
 
     plainRig.panel->setBounds (0, 0, 1600, 988);
     shortcutRig.panel->setBounds (0, 0, 1600, 988);
@@ -600,11 +593,11 @@ TEST (CircleOfFifthPanel, PaintsTheSameWithDrawShortcuts)
 
         if (i == 1)
         {
-            EXPECT_GT (differing (previous, plain), 10000) << "a step changes the picture";
+            EXPECT_GT (differingPixels (previous, plain), 10000) << "a step changes the picture";
         }
 
         for (int repaint = 0; repaint < 3; ++repaint)
-            EXPECT_EQ (differing (plain, paint (shortcutRig, true)), 0) << "step " << i << ", paint " << repaint;
+            EXPECT_EQ (differingPixels (plain, paint (shortcutRig, true)), 0) << "step " << i << ", paint " << repaint;
 
         previous = plain;
     }

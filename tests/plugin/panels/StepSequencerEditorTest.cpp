@@ -503,12 +503,7 @@ TEST (StepSequencerEditor, StepFacesDoNotShowWhatTheMemoryHeldBefore)
     leaveGarbageInFreedMemory ((size_t) (cell.getWidth() * cell.getHeight() * 4));
     const auto second = snapshot (editor);
 
-    int differing = 0;
-    for (int y = 0; y < first.getHeight(); ++y)
-        for (int x = 0; x < first.getWidth(); ++x)
-            differing += first.getPixelAt (x, y) != second.getPixelAt (x, y) ? 1 : 0;
-
-    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (differingPixels (first, second), 0);
 }
 
 TEST (StepSequencerEditor, EditsAndLanguageSwitchesRedrawTheImage)

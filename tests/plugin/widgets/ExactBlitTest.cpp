@@ -1,11 +1,14 @@
 #include "widgets/ExactBlit.h"
 
+#include "WidgetTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace
 {
+using nubo::test::differingPixels;
 
 using nubo::OpaqueRuns;
 
@@ -31,17 +34,6 @@ juce::Image backdrop (juce::Image::PixelFormat format = juce::Image::ARGB)
     g.setGradientFill (juce::ColourGradient (juce::Colours::seagreen, 0.0f, 0.0f, juce::Colours::plum, 120.0f, 80.0f, false));
     g.fillAll();
     return target;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-
-    return count;
 }
 
 // Copying the opaque runs gives exactly drawImageAt's pixels: at any whole-pixel position, partly

@@ -113,13 +113,6 @@ TEST (RoulletCircleButton, TurnedRingRepaintsAsResampled)
         wheel.setCurrentStartIndexFromButtonName (juce::String (start), false);
         return nubo::test::snapshot (wheel);
     };
-    const auto differing = [] (const juce::Image& a, const juce::Image& b) {
-        int count = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        return count;
-    };
 
     const int starts[] = { 0, 1, 5, 0, 1, 5, 1 };
     std::vector<juce::Image> resampled;
@@ -129,16 +122,16 @@ TEST (RoulletCircleButton, TurnedRingRepaintsAsResampled)
         resampled.push_back (paintAt (start));
 
     nubo::DrawableImage_Bass::setDrawShortcutsEnabled (true);
-    EXPECT_GT (differing (resampled[0], resampled[1]), 1000) << "a turn changes the picture";
+    EXPECT_GT (nubo::test::differingPixels (resampled[0], resampled[1]), 1000) << "a turn changes the picture";
 
     for (size_t i = 0; i < std::size (starts); ++i)
-        EXPECT_EQ (differing (resampled[i], paintAt (starts[i])), 0) << "start " << starts[i] << ", paint " << i;
+        EXPECT_EQ (nubo::test::differingPixels (resampled[i], paintAt (starts[i])), 0) << "start " << starts[i] << ", paint " << i;
 
     EXPECT_EQ (wheel.getNumTransformedCopies(), 2) << "one per turned picture painted twice; the unturned ring is drawn as it is";
     EXPECT_LE (wheel.getNumTransformedCopies(), RoulletCircleButton::maxTurnedCopies);
 
     wheel.prepareImage();
-    EXPECT_EQ (differing (resampled[1], paintAt (1)), 0);
+    EXPECT_EQ (nubo::test::differingPixels (resampled[1], paintAt (1)), 0);
     EXPECT_EQ (wheel.getNumTransformedCopies(), 0) << "a redrawn ring drops its turned copies";
 }
 
@@ -259,23 +252,15 @@ TEST (RoulletCircleButton, LabelsUseTheCallersFont)
         return nubo::test::snapshot (wheel);
     };
 
-    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b) {
-        int count = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        return count;
-    };
-
     const auto migu = render (FontManager::MIG1BT);
     const auto noto = render (FontManager::NOTO_SANS_CJK);
     const auto defaults = render (std::nullopt);
 
-    EXPECT_GT (differingPixels (migu, noto), 100) << "the two faces draw different labels";
+    EXPECT_GT (nubo::test::differingPixels (migu, noto), 100) << "the two faces draw different labels";
 
     // The default closure also strokes white outlines; compare the label of position 0 only.
     const auto label = juce::Rectangle<int> (250, 40, 100, 70);
-    EXPECT_EQ (differingPixels (noto.getClippedImage (label), defaults.getClippedImage (label)), 0);
+    EXPECT_EQ (nubo::test::differingPixels (noto.getClippedImage (label), defaults.getClippedImage (label)), 0);
 }
 
 // Part of a style: split ratio 0 and three sub-sectors on every segment, then the colours, then the

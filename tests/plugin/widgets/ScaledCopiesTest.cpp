@@ -1,5 +1,7 @@
 #include "widgets/DrawableImage_Bass.h"
 
+#include "WidgetTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +9,7 @@
 
 namespace
 {
+using nubo::test::differingPixels;
 
 using nubo::DrawabaleImage_MatrixAffine_Base;
 using nubo::DrawableImage_FunctionalImage;
@@ -66,17 +69,6 @@ juce::Image render (const Draw& draw)
     juce::Graphics g (target);
     draw (g);
     return target;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-
-    return count;
 }
 
 /** What a draw gives with the copies off: today's resampled draw. */

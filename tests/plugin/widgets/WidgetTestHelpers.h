@@ -26,6 +26,18 @@ inline juce::Image snapshot (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds(), false);
 }
 
+/** How many pixels differ between two pictures of the same size. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return count;
+}
+
 /** A synthetic mouse event at pos on component. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> pos,
                                       juce::ModifierKeys mods = {})
