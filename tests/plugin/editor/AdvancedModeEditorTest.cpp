@@ -500,45 +500,6 @@ TEST (AdvancedModeState, ChordStateIsSavedAndRestoredWithTheEditorOpenOrClosed)
     EXPECT_EQ (currentEntryName (*panel._getCurrentOctaveButton()), "-1");
 }
 
-TEST (AdvancedModeState, FreeRunningPlaybackEndsOnARestoreAndWhenTheEditorCloses)
-{
-    ScratchSettingsFolder settings;
-    auto processor = startedProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
-    auto& top = asEditor (created.get()).getTopComponent();
-    top.switchToMode (Mode::advancedMode);
-    auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*top.getPanel (Mode::advancedMode));
-    ProgressionCell am;
-    am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
-    panel.getLanes().insert (0, 0, am);
-    const auto block = saveState (*processor);
-    runBlock (*processor);
-
-    const Lines chordOn { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" };
-    const Lines chordOff { "note-off A3 vel 0 ch 1", "note-off C4 vel 0 ch 1", "note-off E4 vel 0 ch 1" };
-    auto& strip = panel.getSuggestionStrip();
-    const auto play = [&] {
-        strip.mouseDown (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
-        strip.mouseUp (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
-        return withoutTimes (runBlock (*processor));
-    };
-
-    // A host restore with the editor open: the chord ends, nothing plays on, the lane is back.
-    ASSERT_EQ (play(), chordOn);
-    processor->setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
-    EXPECT_TRUE (runBlock (*processor).empty());
-    EXPECT_FALSE (panel.isPlaying());
-    EXPECT_EQ (panel.getLanes().size (0), 1);
-
-    // Closing the editor ends it too.
-    ASSERT_EQ (play(), chordOn);
-    created.reset();
-    dispatchPendingMessages();
-    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
-    EXPECT_TRUE (runBlock (*processor).empty());
-}
-
 } // namespace
 
 namespace
@@ -769,18 +730,41 @@ TEST_F (AdvancedFixture, AChordDraggedFromTheChordButtonsOntoALaneIsAddedOrRepla
     EXPECT_EQ (lanes.size (0), 2);
 }
 
-TEST (AdvancedModeState, ARestoreWhileACellSoundsEndsIt)
+/** A processor with its editor opened as a host opens it, Advanced Mode on show and A minor at
+    the start of lane A. */
+struct HostOpenedAdvancedMode
 {
     ScratchSettingsFolder settings;
-    auto processor = startedProcessor();
-    const auto block = saveState (*processor);
-    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditorIfNeeded());
-    auto& top = asEditor (created.get()).getTopComponent();
-    top.switchToMode (Mode::advancedMode);
-    auto& panel = dynamic_cast<NuboChordComponent_Advanced&> (*top.getPanel (Mode::advancedMode));
-    ProgressionCell am;
-    am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
-    panel.getLanes().insert (0, 0, am);
+    std::unique_ptr<NuboChord2AudioProcessor> processor = startedProcessor();
+    const juce::MemoryBlock stateBeforeTheEditor = saveState (*processor);
+    std::unique_ptr<juce::AudioProcessorEditor> created { processor->createEditorIfNeeded() };
+    NuboChordComponent_Advanced& panel = showWithAMinor();
+
+    ~HostOpenedAdvancedMode()
+    {
+        created.reset();
+        dispatchPendingMessages();
+    }
+
+private:
+    NuboChordComponent_Advanced& showWithAMinor()
+    {
+        auto& top = asEditor (created.get()).getTopComponent();
+        top.switchToMode (Mode::advancedMode);
+        auto& advanced = dynamic_cast<NuboChordComponent_Advanced&> (*top.getPanel (Mode::advancedMode));
+        ProgressionCell am;
+        am.chord = { 69, ChordToneTable::minIndex, 0, 0 };
+        advanced.getLanes().insert (0, 0, am);
+        return advanced;
+    }
+};
+
+TEST (AdvancedModeState, ARestoreWhileACellSoundsEndsIt)
+{
+    HostOpenedAdvancedMode rig;
+    auto& processor = rig.processor;
+    auto& panel = rig.panel;
+    const auto& block = rig.stateBeforeTheEditor;
 
     panel.pressCell (0, 0);
     EXPECT_EQ (runBlock (*processor).size(), 3u);
@@ -788,8 +772,39 @@ TEST (AdvancedModeState, ARestoreWhileACellSoundsEndsIt)
     EXPECT_EQ (withoutTimes (runBlock (*processor)),
                (Lines { "note-off A3 vel 100 ch 1", "note-off C4 vel 100 ch 1", "note-off E4 vel 100 ch 1" }));
     EXPECT_FALSE (panel.isPressing());
-    created.reset();
+}
+
+TEST (AdvancedModeState, FreeRunningPlaybackEndsOnARestoreAndWhenTheEditorCloses)
+{
+    HostOpenedAdvancedMode rig;
+    auto& processor = rig.processor;
+    auto& panel = rig.panel;
+    const auto block = saveState (*processor);
+    runBlock (*processor);
+
+    const Lines chordOn { "note-on A3 vel 100 ch 1", "note-on C4 vel 100 ch 1", "note-on E4 vel 100 ch 1" };
+    const Lines chordOff { "note-off A3 vel 0 ch 1", "note-off C4 vel 0 ch 1", "note-off E4 vel 0 ch 1" };
+    auto& strip = panel.getSuggestionStrip();
+    const auto play = [&] {
+        strip.mouseDown (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
+        strip.mouseUp (cellEvent (strip, leftButton, strip.getPlayBounds().getCentre().toFloat()));
+        return withoutTimes (runBlock (*processor));
+    };
+
+    // A host restore with the editor open: the chord ends, nothing plays on, the lane is back.
+    ASSERT_EQ (play(), chordOn);
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
+    EXPECT_TRUE (runBlock (*processor).empty());
+    EXPECT_FALSE (panel.isPlaying());
+    EXPECT_EQ (panel.getLanes().size (0), 1);
+
+    // Closing the editor ends it too.
+    ASSERT_EQ (play(), chordOn);
+    rig.created.reset();
     dispatchPendingMessages();
+    EXPECT_EQ (withoutTimes (runBlock (*processor)), chordOff);
+    EXPECT_TRUE (runBlock (*processor).empty());
 }
 
 } // namespace
