@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/NuboChordComponent_Advanced.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
@@ -45,11 +46,7 @@ struct AdvancedRig
     nubo::NuboChordComponent_Advanced panel { &processor, 7 };
 };
 
-void paintInto (juce::Component& component, juce::Image& target)
-{
-    juce::Graphics g (target);
-    component.paintEntireComponent (g, true);
-}
+using nubo::bench::paintInto;
 
 /** Makes every cached image of the panel out of date, as a resize or a restore does. */
 void invalidateAll (nubo::NuboChordComponent_Advanced& panel)

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/AnalysisKeyboard.h"
 #include "panels/NuboChordComponent_Analysis.h"
@@ -30,11 +31,7 @@ struct AnalysisRig
     nubo::NuboChordComponent_Analysis panel { &processor, 7 };
 };
 
-void paintInto (juce::Component& component, juce::Image& target)
-{
-    juce::Graphics g (target);
-    component.paintEntireComponent (g, true);
-}
+using nubo::bench::paintInto;
 
 void BM_AnalysisKeyboard_FullPaint_1600x98_SixTones (benchmark::State& state)
 {

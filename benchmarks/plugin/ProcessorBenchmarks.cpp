@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "performance/KeyboardChordTableBuilder.h"
 #include "performance/PitchChordManager.h"
@@ -40,24 +41,7 @@ public:
     void setStateInformation (const void*, int) override {}
 };
 
-/** Our processor as a VST3 instrument: no inputs, stereo out, first block already run. */
-std::unique_ptr<NuboChord2AudioProcessor> makeInstrument (int blockSize)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto p = std::make_unique<NuboChord2AudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::disabled());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    p->setBusesLayout (layout);
-    p->setRateAndBufferSizeDetails (48000.0, blockSize);
-
-    juce::AudioBuffer<float> audio (2, blockSize);
-    juce::MidiBuffer midi;
-    p->processBlock (audio, midi);
-    return p;
-}
+using nubo::bench::makeInstrument;
 
 void BM_BarePassThrough (benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Progression playback against the bare pass-through (BM_BarePassThrough/512 in the same run),
 // and the message thread's work after an edit: building the note tables and handing them over.
 
+#include "BenchmarkSupport.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "performance/ProgressionModel.h"
 #include "performance/ProgressionTableBuilder.h"
@@ -35,25 +36,15 @@ void fill (nubo::ProgressionModel& model, int chords, double length, int letter 
     }
 }
 
-/** processBlock of an armed four-chord progression (four bars each) while the host plays: the
-    chord changes in one block of about 750. */
-void BM_ProcessBlockProgressionPlaying (benchmark::State& state)
+/** processBlock of 512 samples while the host's transport plays the progressions prepare set up. */
+template <typename Prepare>
+void playWhileTheHostPlays (benchmark::State& state, Prepare&& prepare)
 {
     const int n = 512;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto p = std::make_unique<NuboChord2AudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::disabled());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    p->setBusesLayout (layout);
-    p->setRateAndBufferSizeDetails (48000.0, n);
-
+    auto p = nubo::bench::makeInstrument (n);
     Head head;
     p->setPlayHead (&head);
-    fill (p->getProgressionModel(), 4, 16.0);
-    p->getProgressionModel().setArmed (true);
+    prepare (p->getProgressionModel());
 
     juce::AudioBuffer<float> audio (2, n);
     juce::MidiBuffer midi;
@@ -66,6 +57,18 @@ void BM_ProcessBlockProgressionPlaying (benchmark::State& state)
         head.ppq += n / 24000.0;
         benchmark::DoNotOptimize (midi.data.getRawDataPointer());
     }
+
+    p->setPlayHead (nullptr);
+}
+
+/** processBlock of an armed four-chord progression (four bars each) while the host plays: the
+    chord changes in one block of about 750. */
+void BM_ProcessBlockProgressionPlaying (benchmark::State& state)
+{
+    playWhileTheHostPlays (state, [] (nubo::ProgressionModel& model) {
+        fill (model, 4, 16.0);
+        model.setArmed (true);
+    });
 }
 BENCHMARK (BM_ProcessBlockProgressionPlaying);
 
@@ -74,37 +77,13 @@ BENCHMARK (BM_ProcessBlockProgressionPlaying);
     the longest. */
 void BM_ProcessBlockProgressionChained (benchmark::State& state)
 {
-    const int n = 512;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto p = std::make_unique<NuboChord2AudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    playWhileTheHostPlays (state, [] (nubo::ProgressionModel& model) {
+        for (int letter = 0; letter < 4; ++letter)
+            fill (model, nubo::Progression::maxChords, 1.0, letter);
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::disabled());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    p->setBusesLayout (layout);
-    p->setRateAndBufferSizeDetails (48000.0, n);
-
-    Head head;
-    p->setPlayHead (&head);
-
-    for (int letter = 0; letter < 4; ++letter)
-        fill (p->getProgressionModel(), nubo::Progression::maxChords, 1.0, letter);
-
-    p->getProgressionModel().setChained (true);
-    p->getProgressionModel().setArmed (true);
-
-    juce::AudioBuffer<float> audio (2, n);
-    juce::MidiBuffer midi;
-    midi.ensureSize (2048);
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        p->processBlock (audio, midi);
-        head.ppq += n / 24000.0;
-        benchmark::DoNotOptimize (midi.data.getRawDataPointer());
-    }
+        model.setChained (true);
+        model.setArmed (true);
+    });
 }
 BENCHMARK (BM_ProcessBlockProgressionChained);
 

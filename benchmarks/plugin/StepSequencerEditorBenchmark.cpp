@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "engine/NuboChord2AudioProcessor.h"
 #include "panels/ChordButton.h"
 #include "panels/NuboChordComponent_ButtonMode.h"
@@ -48,11 +49,7 @@ struct StepRig
     nubo::NuboChordComponent_ButtonMode panel { &processor, 7 };
 };
 
-void paintInto (juce::Component& component, juce::Image& target)
-{
-    juce::Graphics g (target);
-    component.paintEntireComponent (g, true);
-}
+using nubo::bench::paintInto;
 
 // After a change of the whole pattern (a restore, the step count, a resize): header and all 32
 // steps painted into the image, then drawn.

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "widgets/RouletteButton.h"
 #include "widgets/RoulletCircleButton.h"
 
@@ -39,11 +40,7 @@ struct KeyRow
     }
 };
 
-void paintInto (juce::Component& component, juce::Image& target)
-{
-    juce::Graphics g (target);
-    component.paintEntireComponent (g, true);
-}
+using nubo::bench::paintInto;
 
 void BM_RouletteType4_24Cells_1600x100_Cached (benchmark::State& state)
 {

@@ -58,16 +58,7 @@ namespace
 NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* scheduler, int visibleEntries)
     : NuboChordComponent_Base (scheduler, visibleEntries)
 {
-    const auto triads = Define_ChordName::get3rdChordNameList();
-    const int n = visibleEntries;
-
-    m_chordButtonA = std::make_unique<_nuboChord_ChordButton> (this, triads, juce::jmax (1, n - 3));
-    m_chordButtonB = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
-    m_chordButtonC = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
-    m_chordButtonD = std::make_unique<_nuboChord_ChordButton> (this, Define_ChordName::get4thChordNameList(), n);
-
-    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
-        addAndMakeVisible (*button);
+    _createDefaultChordButtons();
 
     _setStepSequencerComp (std::make_unique<StepSequencerEditor> (this));
 
@@ -106,9 +97,15 @@ NuboChordComponent_Advanced::NuboChordComponent_Advanced (MidiMessageManager* sc
     }
 
     m_lanes.onChange = [this] (int lane) { lanesChanged (lane); };
-    m_reactions.afterChange = [this] {
-        repaintLanes();
-        refreshSuggestions();
+    m_reactions.afterChange = [this] (ChordStateReactions::Change change) {
+        // The cells and suggestions spell their chords under the spelling rule and number them in
+        // the main key; the rest of the chord state (the chord pointed at, its octave ...) shows
+        // in neither, so pointing at chord buttons draws no lane again.
+        if (change == ChordStateReactions::Change::mainKey || change == ChordStateReactions::Change::spellingRule)
+        {
+            repaintLanes();
+            refreshSuggestions();
+        }
     };
 
     m_externalDrag = [] (const juce::File& file, juce::Component& source) {

@@ -437,6 +437,20 @@ void NuboChordComponent_Base::setVisiblePitchChordInfoEditor_Selector (bool)
     repaint (covered);
 }
 
+void NuboChordComponent_Base::_createDefaultChordButtons()
+{
+    const auto triads = Define_ChordName::get3rdChordNameList();
+    const int n = m_visibleEntries;
+
+    m_chordButtonA = std::make_unique<_nuboChord_ChordButton> (this, triads, juce::jmax (1, n - 3));
+    m_chordButtonB = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonC = std::make_unique<_nuboChord_ChordButton> (this, triads, n);
+    m_chordButtonD = std::make_unique<_nuboChord_ChordButton> (this, Define_ChordName::get4thChordNameList(), n);
+
+    for (auto* button : { m_chordButtonA.get(), m_chordButtonB.get(), m_chordButtonC.get(), m_chordButtonD.get() })
+        addAndMakeVisible (*button);
+}
+
 void NuboChordComponent_Base::_setStepSequencerComp (std::unique_ptr<juce::Component> editor)
 {
     if (m_stepSequencer != nullptr)

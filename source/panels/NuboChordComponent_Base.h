@@ -217,6 +217,9 @@ public:
     void visibilityChanged() override;
 
 protected:
+    /** Chord buttons A to D as Default Mode shows them, added and visible: the triads in A (three
+        entries fewer, under the settings block), B and C, the four-note chords in D. */
+    void _createDefaultChordButtons();
     /** Fills the step-sequencer slot (hidden until step mode is switched on). */
     void _setStepSequencerComp (std::unique_ptr<juce::Component> editor);
     /** Sends the note-offs of a chord that is still sounding (a hidden or closing panel never

@@ -89,10 +89,10 @@ PanelChordReactions::~PanelChordReactions()
     m_panel.removeListener (this);
 }
 
-void PanelChordReactions::afterChordReaction (Change)
+void PanelChordReactions::afterChordReaction (Change change)
 {
     if (afterChange)
-        afterChange();
+        afterChange (change);
 }
 
 } // namespace nubo

@@ -61,8 +61,8 @@ private:
 
 /**
     The shared reactions as a separate listener of the panel it is given, registered from
-    construction to destruction; afterChange runs after every reaction, for whatever the panel
-    shows besides. For a panel that cannot take ChordStateReactions as a base.
+    construction to destruction; afterChange runs after every reaction, told which change it
+    was, for whatever the panel shows besides. For a panel that cannot take ChordStateReactions as a base.
 */
 class PanelChordReactions final : public ChordStateReactions
 {
@@ -71,7 +71,7 @@ public:
     ~PanelChordReactions() override;
 
     /** Called after every reaction (the panel's own extra views). */
-    std::function<void()> afterChange;
+    std::function<void (Change)> afterChange;
 
 private:
     void afterChordReaction (Change) override;

@@ -9,6 +9,7 @@
 #include "panels/ChordButton.h"
 #include "panels/NuboChordComponent_Base.h"
 #include "support/AllocationCounter.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ struct OpenEditorRig
 {
     OpenEditorRig()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, 256);
+        processor = nubo::test::makeVst3Instance (256);
         midi.ensureSize (8192); // as a host does: room for the block's events made beforehand
 
         block();

@@ -354,6 +354,36 @@ TEST_F (AdvancedFixture, PressingACellPlaysItAndEveryWayOfLeavingEndsIt)
     EXPECT_TRUE (runBlock (*processor).empty());
 }
 
+TEST_F (AdvancedFixture, LanesAreDrawnAgainWhenTheKeyOrSpellingChangesOnly)
+{
+    ProgressionCell g;
+    g.chord = { 67, ChordToneTable::majIndex, 0, 0 };
+    panel().getLanes().insert (0, 0, g);
+    auto& strip = panel().getSuggestionStrip();
+    const auto drawBoth = [&] {
+        snapshot (lane (0));
+        snapshot (strip);
+    };
+
+    // What the chord buttons point at, its octave and inversion show in neither.
+    drawBoth();
+    panel().setChordRootPitchNum (62);
+    panel().setOctaveOffset (1);
+    panel().setChordInvertType (Define_ChordName::getChordTypeList()[1], true);
+    EXPECT_FALSE (lane (0).isImageOutOfDate());
+    EXPECT_FALSE (strip.isImageOutOfDate());
+
+    // The main key renumbers the cells and the spelling rule respells them.
+    panel().setMainKey (7);
+    EXPECT_TRUE (lane (0).isImageOutOfDate());
+    EXPECT_TRUE (strip.isImageOutOfDate());
+    EXPECT_EQ (panel().cellNumeral (*panel().getLanes().getCell (0, 0)), "I");
+    drawBoth();
+    panel().setPitchNameRoule (PitchChordManager::PITCHNAME_ROULE_FLAT);
+    EXPECT_TRUE (lane (0).isImageOutOfDate());
+    EXPECT_TRUE (strip.isImageOutOfDate());
+}
+
 TEST_F (AdvancedFixture, SuggestionsFollowThePointedCellAndAreAddedByAClick)
 {
     auto& lanes = panel().getLanes();

@@ -3,6 +3,7 @@
 #include "editor/NuboChord2AudioProcessorEditor.h"
 #include "plugin/widgets/WidgetTestHelpers.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 #include "theory/Define_ChordName.h"
 #include "theory/PitchNameInfo.h"
 
@@ -35,12 +36,7 @@ struct ScratchSettingsFolder
 
 inline std::unique_ptr<NuboChord2AudioProcessor> makeEditorProcessor()
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<NuboChord2AudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    processor->enableAllBuses();
-    processor->setRateAndBufferSizeDetails (48000.0, 512);
-    return processor;
+    return nubo::test::makeVst3Instance (512);
 }
 
 /** One block through the processor with these incoming events (sample, message), in a MIDI

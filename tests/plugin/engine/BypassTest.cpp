@@ -5,6 +5,7 @@
 #include "engine/NuboChord2AudioProcessor.h"
 #include "performance/PitchChordManager.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ struct BypassRig
 {
     BypassRig()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, 256);
+        processor = nubo::test::makeVst3Instance (256);
         block ({}); // the first block empties the queue
     }
 

@@ -4,6 +4,7 @@
 #include "support/AllocationCounter.h"
 #include "support/RandomKeys.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ struct KeyboardRig
 {
     explicit KeyboardRig (int mode, const juce::String& chordName = "Maj", int mainKey = 0, int channel = 1)
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        processor = nubo::test::makeVst3Instance (512);
         block ({});
 
         setChord (chordName, mainKey, channel);

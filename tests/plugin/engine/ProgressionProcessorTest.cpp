@@ -2,6 +2,7 @@
 #include "performance/PitchChordManager.h"
 #include "support/AllocationCounter.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ struct ProgressionRig
     explicit ProgressionRig (int blockSize = 512, bool armed = true)
         : audio (2, blockSize)
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, blockSize);
+        processor = nubo::test::makeVst3Instance (blockSize);
         processor->setPlayHead (&head);
 
         auto& model = processor->getProgressionModel();

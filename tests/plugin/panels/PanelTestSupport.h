@@ -12,6 +12,7 @@
 #include "panels/SettingRoulettes.h"
 #include "plugin/widgets/WidgetTestHelpers.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,7 @@ struct BasicPanelRig
 {
     BasicPanelRig()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        processor = nubo::test::makeVst3Instance (512);
         block(); // the first block starts from an empty queue
 
         panel = std::make_unique<PanelType> (processor.get(), panelArgument);

@@ -3,6 +3,7 @@
 #include "performance/PitchChordManager.h"
 #include "performance/StepSequencer_Bass.h"
 #include "support/MidiTranscript.h"
+#include "support/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ struct Rig
 {
     explicit Rig (int blockSize = 512)
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<NuboChord2AudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->enableAllBuses();
-        processor->setRateAndBufferSizeDetails (48000.0, blockSize);
+        processor = nubo::test::makeVst3Instance (blockSize);
         processor->setPlayHead (&head);
         block (blockSize); // the first block starts from an empty queue
     }
